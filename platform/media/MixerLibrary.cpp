@@ -1,0 +1,52 @@
+// Implemented: loading the SDL2_mixer runtime (and through it SDL2) once, on first use.
+#include "platform/media/MixerLibrary.h"
+
+#include <dlfcn.h>
+
+#include <mutex>
+
+namespace {
+
+const char* const sMixerLibraryName = "libSDL2_mixer-2.0.so.0";
+
+template <typename Function>
+bool
+Resolve(void* handle, const char* name, Function& function)
+{
+	function = reinterpret_cast<Function>(dlsym(handle, name));
+	return function != nullptr;
+}
+
+bool
+ResolveAll(void* handle, MixerLibrary& mixer)
+{
+	return Resolve(handle, "SDL_SetHint", mixer.SetHint)
+		&& Resolve(handle, "SDL_InitSubSystem", mixer.InitSubSystem)
+		&& Resolve(handle, "SDL_QuitSubSystem", mixer.QuitSubSystem)
+		&& Resolve(handle, "SDL_RWFromFile", mixer.RWFromFile)
+		&& Resolve(handle, "Mix_OpenAudio", mixer.OpenAudio)
+		&& Resolve(handle, "Mix_CloseAudio", mixer.CloseAudio)
+		&& Resolve(handle, "Mix_QuerySpec", mixer.QuerySpec)
+		&& Resolve(handle, "Mix_AllocateChannels", mixer.AllocateChannels)
+		&& Resolve(handle, "Mix_LoadWAV_RW", mixer.LoadWAV_RW)
+		&& Resolve(handle, "Mix_FreeChunk", mixer.FreeChunk)
+		&& Resolve(handle, "Mix_PlayChannelTimed", mixer.PlayChannelTimed)
+		&& Resolve(handle, "Mix_HaltChannel", mixer.HaltChannel)
+		&& Resolve(handle, "Mix_Playing", mixer.Playing)
+		&& Resolve(handle, "Mix_GroupOldest", mixer.GroupOldest);
+}
+
+} // namespace
+
+const MixerLibrary*
+MixerLibrary::Get()
+{
+	static MixerLibrary sMixer;
+	static bool sLoaded = false;
+	static std::once_flag sOnce;
+	std::call_once(sOnce, [] {
+		void* handle = dlopen(sMixerLibraryName, RTLD_NOW | RTLD_LOCAL);
+		sLoaded = handle != nullptr && ResolveAll(handle, sMixer);
+	});
+	return sLoaded ? &sMixer : nullptr;
+}
