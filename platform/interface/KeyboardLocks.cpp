@@ -17,18 +17,16 @@ struct XkbKeyboard {
 	Display* display = nullptr;
 	bool available = false;
 	unsigned int numLockMask = 0;
-	unsigned int scrollLockMask = 0;	// 0 when no modifier carries Scroll Lock
+	unsigned int scrollLockMask = 0; // 0 when no modifier carries Scroll Lock
 	Atom scrollLockIndicator = 0;
 };
 
-bool
-OnGuiThread()
+bool OnGuiThread()
 {
 	return qApp != nullptr && QThread::currentThread() == qApp->thread();
 }
 
-Display*
-QtX11Display()
+Display* QtX11Display()
 {
 	if (!OnGuiThread() || QGuiApplication::platformName() != QLatin1String("xcb"))
 		return nullptr;
@@ -36,8 +34,7 @@ QtX11Display()
 	return x11 != nullptr ? x11->display() : nullptr;
 }
 
-void
-Probe(XkbKeyboard& keyboard, Display* display)
+void Probe(XkbKeyboard& keyboard, Display* display)
 {
 	keyboard = XkbKeyboard{};
 	keyboard.display = display;
@@ -52,8 +49,7 @@ Probe(XkbKeyboard& keyboard, Display* display)
 }
 
 // The keyboard of Qt's X11 display, or null where the display is not X11.
-const XkbKeyboard*
-Keyboard()
+const XkbKeyboard* Keyboard()
 {
 	static XkbKeyboard sKeyboard;
 	Display* display = QtX11Display();
@@ -64,19 +60,17 @@ Keyboard()
 	return sKeyboard.available ? &sKeyboard : nullptr;
 }
 
-bool
-ScrollLockOn(const XkbKeyboard& keyboard, unsigned int lockedMods)
+bool ScrollLockOn(const XkbKeyboard& keyboard, unsigned int lockedMods)
 {
 	if (keyboard.scrollLockMask != 0)
 		return (lockedMods & keyboard.scrollLockMask) != 0;
 	Bool on = False;
 	XkbGetNamedIndicator(keyboard.display, keyboard.scrollLockIndicator, nullptr, &on, nullptr,
-		nullptr);
+	                     nullptr);
 	return on;
 }
 
-uint32
-HeldKeys(unsigned int mods)
+uint32 HeldKeys(unsigned int mods)
 {
 	uint32 keys = 0;
 	if (mods & ShiftMask)
@@ -92,15 +86,13 @@ HeldKeys(unsigned int mods)
 
 } // namespace
 
-void
-beep()
+void beep()
 {
 	if (qApp != nullptr)
 		QApplication::beep();
 }
 
-uint32
-modifiers()
+uint32 modifiers()
 {
 	const XkbKeyboard* keyboard = Keyboard();
 	if (keyboard == nullptr)
@@ -119,8 +111,7 @@ modifiers()
 	return result;
 }
 
-void
-set_keyboard_locks(uint32 locks)
+void set_keyboard_locks(uint32 locks)
 {
 	const XkbKeyboard* keyboard = Keyboard();
 	if (keyboard == nullptr)
@@ -137,7 +128,7 @@ set_keyboard_locks(uint32 locks)
 	// Most keymaps tie Scroll Lock to no modifier, only to its indicator.
 	if (keyboard->scrollLockMask == 0) {
 		XkbSetNamedIndicator(keyboard->display, keyboard->scrollLockIndicator, True,
-			(locks & B_SCROLL_LOCK) ? True : False, False, nullptr);
+		                     (locks & B_SCROLL_LOCK) ? True : False, False, nullptr);
 	}
 	XFlush(keyboard->display);
 }

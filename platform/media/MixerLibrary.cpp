@@ -9,37 +9,33 @@ namespace {
 
 const char* const sMixerLibraryName = "libSDL2_mixer-2.0.so.0";
 
-template <typename Function>
-bool
-Resolve(void* handle, const char* name, Function& function)
+template <typename Function> bool Resolve(void* handle, const char* name, Function& function)
 {
 	function = reinterpret_cast<Function>(dlsym(handle, name));
 	return function != nullptr;
 }
 
-bool
-ResolveAll(void* handle, MixerLibrary& mixer)
+bool ResolveAll(void* handle, MixerLibrary& mixer)
 {
-	return Resolve(handle, "SDL_SetHint", mixer.SetHint)
-		&& Resolve(handle, "SDL_InitSubSystem", mixer.InitSubSystem)
-		&& Resolve(handle, "SDL_QuitSubSystem", mixer.QuitSubSystem)
-		&& Resolve(handle, "SDL_RWFromFile", mixer.RWFromFile)
-		&& Resolve(handle, "Mix_OpenAudio", mixer.OpenAudio)
-		&& Resolve(handle, "Mix_CloseAudio", mixer.CloseAudio)
-		&& Resolve(handle, "Mix_QuerySpec", mixer.QuerySpec)
-		&& Resolve(handle, "Mix_AllocateChannels", mixer.AllocateChannels)
-		&& Resolve(handle, "Mix_LoadWAV_RW", mixer.LoadWAV_RW)
-		&& Resolve(handle, "Mix_FreeChunk", mixer.FreeChunk)
-		&& Resolve(handle, "Mix_PlayChannelTimed", mixer.PlayChannelTimed)
-		&& Resolve(handle, "Mix_HaltChannel", mixer.HaltChannel)
-		&& Resolve(handle, "Mix_Playing", mixer.Playing)
-		&& Resolve(handle, "Mix_GroupOldest", mixer.GroupOldest);
+	return Resolve(handle, "SDL_SetHint", mixer.SetHint) &&
+	       Resolve(handle, "SDL_InitSubSystem", mixer.InitSubSystem) &&
+	       Resolve(handle, "SDL_QuitSubSystem", mixer.QuitSubSystem) &&
+	       Resolve(handle, "SDL_RWFromFile", mixer.RWFromFile) &&
+	       Resolve(handle, "Mix_OpenAudio", mixer.OpenAudio) &&
+	       Resolve(handle, "Mix_CloseAudio", mixer.CloseAudio) &&
+	       Resolve(handle, "Mix_QuerySpec", mixer.QuerySpec) &&
+	       Resolve(handle, "Mix_AllocateChannels", mixer.AllocateChannels) &&
+	       Resolve(handle, "Mix_LoadWAV_RW", mixer.LoadWAV_RW) &&
+	       Resolve(handle, "Mix_FreeChunk", mixer.FreeChunk) &&
+	       Resolve(handle, "Mix_PlayChannelTimed", mixer.PlayChannelTimed) &&
+	       Resolve(handle, "Mix_HaltChannel", mixer.HaltChannel) &&
+	       Resolve(handle, "Mix_Playing", mixer.Playing) &&
+	       Resolve(handle, "Mix_GroupOldest", mixer.GroupOldest);
 }
 
 } // namespace
 
-const MixerLibrary*
-MixerLibrary::Get()
+const MixerLibrary* MixerLibrary::Get()
 {
 	static MixerLibrary sMixer;
 	static bool sLoaded = false;

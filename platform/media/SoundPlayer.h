@@ -4,6 +4,7 @@
 
 #include "platform/support/SupportDefs.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -42,15 +43,16 @@ private:
 
 	SoundPlayer() = default;
 
+	// All of these but ServeQueue and Close run with fLock held.
 	bool EnsureOpen();
-	ChunkPtr Load(const char* path);
-	bigtime_t Duration(const Mix_Chunk* chunk) const;
+	ChunkPtr Load(const char* path, status_t& status);
+	std::chrono::microseconds Duration(const Mix_Chunk* chunk) const;
 	int Start(ChunkPtr chunk);
 	void Enqueue(const std::shared_ptr<Request>& request);
 	void DropQueue();
-	bool IsPlaying(int channel, const Mix_Chunk* chunk);
-	void WaitUntilFinished(int channel, const Mix_Chunk* chunk, bigtime_t duration);
-	void WaitUntilSettled(const std::shared_ptr<Request>& request);
+	bool IsPlaying(int channel, const Mix_Chunk* chunk) const;
+	void WaitUntilFinished(std::unique_lock<std::mutex>& lock, int channel, const Mix_Chunk* chunk,
+	                       std::chrono::microseconds duration);
 	void ServeQueue();
 	void Close();
 

@@ -1,0 +1,12 @@
+// Implemented: play_sound on the process's sound player.
+#include "platform/media/PlaySound.h"
+
+#include "platform/media/SoundPlayer.h"
+#include "platform/storage/entry_ref.h"
+
+status_t play_sound(const entry_ref* soundRef, bool mix, bool queue, bool background)
+{
+	if (soundRef == nullptr || !soundRef->IsSet())
+		return B_BAD_VALUE;
+	return SoundPlayer::Default().Play(soundRef->Path(), mix, queue, background);
+}

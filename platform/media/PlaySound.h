@@ -1,0 +1,21 @@
+// Plays a sound file (AIFF, or WAVE) on the default audio device. Nothing audio is loaded until
+// the first sound: that call loads the mixer and opens the device. Without a device, or with a
+// file that cannot be read or decoded, play_sound fails quietly: it returns an error and plays
+// nothing, and after a device failed to open it does not try again.
+#pragma once
+
+#include "platform/support/SupportDefs.h"
+
+struct entry_ref;
+
+// The three switches:
+//  - mix: on, the sound plays together with the sounds already playing; off, the sounds
+//    playing now are stopped and those waiting in the queue dropped, and it plays alone.
+//  - queue: on, the sound waits until every sound playing or queued before it has finished,
+//    then starts (mix does not matter then); off, it starts at once.
+//  - background: on, play_sound returns as soon as the sound was started or queued; off, it
+//    returns when the sound has finished playing.
+// Returns B_OK when the sound was started or queued; B_ERROR without a usable audio device,
+// B_ENTRY_NOT_FOUND for a file that cannot be opened, B_BAD_DATA for one that cannot be decoded,
+// B_BAD_VALUE for a null or unset reference. Safe to call from any thread.
+status_t play_sound(const entry_ref* soundRef, bool mix, bool queue, bool background);

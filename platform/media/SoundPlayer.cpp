@@ -1,0 +1,204 @@
+// Implemented: opening the audio device at the first sound (and never again once that failed),
+// decoding a file into a mixer chunk, playing it alongside others or alone, a queue served by
+// one thread, waiting for a sound to end, and closing the device at exit.
+#include "platform/media/SoundPlayer.h"
+
+#include "platform/media/MixerLibrary.h"
+
+#include <chrono>
+
+namespace {
+
+constexpr int kMixerChannels = 16;
+constexpr int kDeviceFrames = 1024;
+constexpr auto kPollInterval = std::chrono::milliseconds(5);
+// A sound that should have ended is waited for this much longer before the caller moves on.
+constexpr auto kFinishGrace = std::chrono::seconds(1);
+
+} // namespace
+
+void SoundPlayer::ChunkDeleter::operator()(Mix_Chunk* chunk) const
+{
+	mixer->FreeChunk(chunk);
+}
+
+SoundPlayer& SoundPlayer::Default()
+{
+	static SoundPlayer sPlayer;
+	return sPlayer;
+}
+
+SoundPlayer::~SoundPlayer()
+{
+	Close();
+}
+
+status_t SoundPlayer::Play(const char* path, bool mix, bool queue, bool background)
+{
+	if (path == nullptr)
+		return B_BAD_VALUE;
+	std::unique_lock lock(fLock);
+	if (!EnsureOpen())
+		return B_ERROR;
+	status_t status = B_OK;
+	ChunkPtr chunk = Load(path, status);
+	if (!chunk)
+		return status;
+	const Mix_Chunk* sound = chunk.get();
+	const auto duration = Duration(sound);
+	if (queue) {
+		auto request = std::make_shared<Request>();
+		request->chunk = std::move(chunk);
+		Enqueue(request);
+		if (!background) {
+			fQueueChanged.wait(lock, [&] { return request->settled || fStopping; });
+			WaitUntilFinished(lock, request->channel, sound, duration);
+		}
+		return B_OK;
+	}
+	if (!mix) {
+		DropQueue();
+		fMixer->HaltChannel(-1);
+	}
+	const int channel = Start(std::move(chunk));
+	if (channel < 0)
+		return B_ERROR;
+	if (!background)
+		WaitUntilFinished(lock, channel, sound, duration);
+	return B_OK;
+}
+
+bool SoundPlayer::EnsureOpen()
+{
+	if (fState != DeviceState::kClosed)
+		return fState == DeviceState::kOpen;
+	fState = DeviceState::kFailed;
+	fMixer = MixerLibrary::Get();
+	if (fMixer == nullptr)
+		return false;
+	// The application handles SIGINT and SIGTERM itself.
+	fMixer->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+	if (fMixer->InitSubSystem(SDL_INIT_AUDIO) != 0)
+		return false;
+	if (fMixer->OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, kDeviceFrames) != 0) {
+		fMixer->QuitSubSystem(SDL_INIT_AUDIO);
+		return false;
+	}
+	Uint16 format = 0;
+	int channels = 0;
+	fMixer->QuerySpec(&fFrequency, &format, &channels);
+	fBytesPerFrame = channels * SDL_AUDIO_BITSIZE(format) / 8;
+	fChannels.resize(fMixer->AllocateChannels(kMixerChannels));
+	fState = DeviceState::kOpen;
+	return true;
+}
+
+SoundPlayer::ChunkPtr SoundPlayer::Load(const char* path, status_t& status)
+{
+	SDL_RWops* file = fMixer->RWFromFile(path, "rb");
+	if (file == nullptr) {
+		status = B_ENTRY_NOT_FOUND;
+		return ChunkPtr(nullptr, ChunkDeleter{fMixer});
+	}
+	// The mixer closes the file, also when it cannot decode it.
+	ChunkPtr chunk(fMixer->LoadWAV_RW(file, 1), ChunkDeleter{fMixer});
+	status = chunk ? B_OK : B_BAD_DATA;
+	return chunk;
+}
+
+std::chrono::microseconds SoundPlayer::Duration(const Mix_Chunk* chunk) const
+{
+	if (fFrequency <= 0 || fBytesPerFrame <= 0)
+		return {};
+	const int64 frames = chunk->alen / fBytesPerFrame;
+	return std::chrono::microseconds(frames * 1000000 / fFrequency);
+}
+
+int SoundPlayer::Start(ChunkPtr chunk)
+{
+	int channel = fMixer->PlayChannelTimed(-1, chunk.get(), 0, -1);
+	if (channel < 0) {
+		// Every channel is busy: the sound that has played longest makes room.
+		const int oldest = fMixer->GroupOldest(-1);
+		if (oldest < 0)
+			return -1;
+		fMixer->HaltChannel(oldest);
+		channel = fMixer->PlayChannelTimed(oldest, chunk.get(), 0, -1);
+	}
+	if (channel < 0 || channel >= int(fChannels.size()))
+		return -1;
+	fChannels[channel] = std::move(chunk);
+	return channel;
+}
+
+void SoundPlayer::Enqueue(const std::shared_ptr<Request>& request)
+{
+	fQueue.push_back(request);
+	if (!fQueueThread.joinable())
+		fQueueThread = std::thread(&SoundPlayer::ServeQueue, this);
+	fQueueChanged.notify_all();
+}
+
+void SoundPlayer::DropQueue()
+{
+	for (const auto& request : fQueue) {
+		request->chunk.reset();
+		request->settled = true;
+	}
+	fQueue.clear();
+	fQueueChanged.notify_all();
+}
+
+bool SoundPlayer::IsPlaying(int channel, const Mix_Chunk* chunk) const
+{
+	return channel >= 0 && fChannels[channel].get() == chunk && fMixer->Playing(channel) != 0;
+}
+
+void SoundPlayer::WaitUntilFinished(std::unique_lock<std::mutex>& lock, int channel,
+                                    const Mix_Chunk* chunk, std::chrono::microseconds duration)
+{
+	const auto deadline = std::chrono::steady_clock::now() + duration + kFinishGrace;
+	while (!fStopping && IsPlaying(channel, chunk) && std::chrono::steady_clock::now() < deadline)
+		fQueueChanged.wait_for(lock, kPollInterval);
+}
+
+// The queue's thread: starts the sound at the head of the queue once nothing plays.
+void SoundPlayer::ServeQueue()
+{
+	std::unique_lock lock(fLock);
+	while (!fStopping) {
+		if (fQueue.empty()) {
+			fQueueChanged.wait(lock);
+			continue;
+		}
+		if (fMixer->Playing(-1) > 0) {
+			fQueueChanged.wait_for(lock, kPollInterval);
+			continue;
+		}
+		std::shared_ptr<Request> request = fQueue.front();
+		fQueue.pop_front();
+		request->channel = Start(std::move(request->chunk));
+		request->settled = true;
+		fQueueChanged.notify_all();
+	}
+}
+
+void SoundPlayer::Close()
+{
+	{
+		std::lock_guard lock(fLock);
+		fStopping = true;
+		fQueueChanged.notify_all();
+	}
+	if (fQueueThread.joinable())
+		fQueueThread.join();
+	std::lock_guard lock(fLock);
+	if (fState != DeviceState::kOpen)
+		return;
+	fMixer->HaltChannel(-1);
+	DropQueue();
+	fChannels.clear();
+	fMixer->CloseAudio();
+	fMixer->QuitSubSystem(SDL_INIT_AUDIO);
+	fState = DeviceState::kClosed;
+}
