@@ -13,7 +13,7 @@
 namespace {
 
 // What the X keyboard extension needs to know about one display, found at first use.
-struct XkbKeyboard {
+struct X11Keyboard {
 	Display* display = nullptr;
 	bool available = false;
 	unsigned int numLockMask = 0;
@@ -34,9 +34,9 @@ Display* QtX11Display()
 	return x11 != nullptr ? x11->display() : nullptr;
 }
 
-void Probe(XkbKeyboard& keyboard, Display* display)
+void Probe(X11Keyboard& keyboard, Display* display)
 {
-	keyboard = XkbKeyboard{};
+	keyboard = X11Keyboard{};
 	keyboard.display = display;
 	int opcode, event, error;
 	int major = XkbMajorVersion, minor = XkbMinorVersion;
@@ -49,9 +49,9 @@ void Probe(XkbKeyboard& keyboard, Display* display)
 }
 
 // The keyboard of Qt's X11 display, or null where the display is not X11.
-const XkbKeyboard* Keyboard()
+const X11Keyboard* Keyboard()
 {
-	static XkbKeyboard sKeyboard;
+	static X11Keyboard sKeyboard;
 	Display* display = QtX11Display();
 	if (display == nullptr)
 		return nullptr;
@@ -60,7 +60,7 @@ const XkbKeyboard* Keyboard()
 	return sKeyboard.available ? &sKeyboard : nullptr;
 }
 
-bool ScrollLockOn(const XkbKeyboard& keyboard, unsigned int lockedMods)
+bool ScrollLockOn(const X11Keyboard& keyboard, unsigned int lockedMods)
 {
 	if (keyboard.scrollLockMask != 0)
 		return (lockedMods & keyboard.scrollLockMask) != 0;
@@ -94,7 +94,7 @@ void beep()
 
 uint32 modifiers()
 {
-	const XkbKeyboard* keyboard = Keyboard();
+	const X11Keyboard* keyboard = Keyboard();
 	if (keyboard == nullptr)
 		return 0;
 	XkbStateRec state;
@@ -113,7 +113,7 @@ uint32 modifiers()
 
 void set_keyboard_locks(uint32 locks)
 {
-	const XkbKeyboard* keyboard = Keyboard();
+	const X11Keyboard* keyboard = Keyboard();
 	if (keyboard == nullptr)
 		return;
 	unsigned int affect = LockMask | keyboard->numLockMask | keyboard->scrollLockMask;

@@ -1,0 +1,183 @@
+// The desktop services end to end: the probe program on a private Xvfb, checked from outside
+// with xclip, xset, import and SDL's disk audio output.
+#include "tests/e2e/XvfbSession.h"
+#include "tests/platform/SoundFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QImage>
+#include <QRegularExpression>
+#include <QThread>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+class PlatformE2eTest : public testing::Test {
+protected:
+	static void SetUpTestSuite()
+	{
+		static int argc = 1;
+		static char name[] = "platform_e2e_test";
+		static char* argv[] = {name, nullptr};
+		sApplication = std::make_unique<QCoreApplication>(argc, argv);
+	}
+	static void TearDownTestSuite() { sApplication.reset(); }
+
+	void SetUp() override
+	{
+		fSession = std::make_unique<XvfbSession>();
+		ASSERT_TRUE(fSession->IsRunning()) << "Xvfb did not start";
+		fAudioFile = HomeFile("audio.raw");
+		fSession->SetVariable(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("disk"));
+		fSession->SetVariable(QStringLiteral("SDL_DISKAUDIOFILE"), fAudioFile);
+		fProbe = std::make_unique<ProbeProcess>(*fSession, QStringLiteral(PLATFORM_PROBE_PATH));
+		const QByteArray ready = fProbe->ReadLine(20000);
+		ASSERT_TRUE(ready.startsWith("ready ")) << "probe said: " << ready.constData();
+		fWindowId = QString::fromLatin1(ready.mid(6));
+	}
+
+	void TearDown() override
+	{
+		fProbe.reset();
+		fSession.reset();
+	}
+
+	QString HomeFile(const char* name) const
+	{
+		return QDir(fSession->Home()).filePath(QString::fromLatin1(name));
+	}
+
+	QByteArray ClipboardText() const
+	{
+		return fSession
+		    ->Run(QStringLiteral("xclip"),
+		          {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")})
+		    .output;
+	}
+
+	// Whether `xset q` reports the lock ("Caps Lock", "Num Lock", "Scroll Lock") on.
+	bool LockOn(const char* lock) const
+	{
+		const QString report = QString::fromLatin1(
+		    fSession->Run(QStringLiteral("xset"), {QStringLiteral("q")}).output);
+		const QRegularExpression state(QString::fromLatin1(lock) + QStringLiteral(":\\s+(on|off)"));
+		const QRegularExpressionMatch match = state.match(report);
+		EXPECT_TRUE(match.hasMatch()) << "no " << lock << " in xset q";
+		return match.captured(1) == QStringLiteral("on");
+	}
+
+	static inline std::unique_ptr<QCoreApplication> sApplication;
+	std::unique_ptr<XvfbSession> fSession;
+	std::unique_ptr<ProbeProcess> fProbe;
+	QString fWindowId;
+	QString fAudioFile;
+};
+
+TEST_F(PlatformE2eTest, CopiedTextIsReadByXclip)
+{
+	ASSERT_EQ(fProbe->Command("copy 3+12*(4)"), "copied");
+	EXPECT_EQ(ClipboardText(), "3+12*(4)");
+	ASSERT_EQ(fProbe->Command("copy 0.5"), "copied");
+	EXPECT_EQ(ClipboardText(), "0.5");
+}
+
+TEST_F(PlatformE2eTest, TextSetByXclipIsPasted)
+{
+	ASSERT_EQ(
+	    fSession
+	        ->Run(QStringLiteral("xclip"),
+	              {QStringLiteral("-i"), QStringLiteral("-selection"), QStringLiteral("clipboard")},
+	              "sqrt(16)+1")
+	        .exitCode,
+	    0);
+	// xclip serves the selection from a process of its own; wait until it is there.
+	QDeadlineTimer deadline(10000);
+	while (ClipboardText() != "sqrt(16)+1" && !deadline.hasExpired())
+		QThread::msleep(20);
+	EXPECT_EQ(fProbe->Command("paste"), "pasted sqrt(16)+1");
+}
+
+TEST_F(PlatformE2eTest, KeyboardLocksReachTheServer)
+{
+	EXPECT_FALSE(LockOn("Num Lock"));
+	const struct {
+		const char* command;
+		bool caps, scroll, num;
+	} steps[] = {
+	    {"numlock", false, false, true},
+	    {"locks 18", true, true, false},
+	    {"numlock", true, true, true},
+	    {"locks 0", false, false, false},
+	};
+	for (const auto& step : steps) {
+		SCOPED_TRACE(step.command);
+		const QByteArray reply = fProbe->Command(step.command);
+		ASSERT_TRUE(reply.startsWith("modifiers ")) << reply.constData();
+		const uint32_t reported = reply.mid(10).toUInt(nullptr, 16);
+		EXPECT_EQ(LockOn("Caps Lock"), step.caps);
+		EXPECT_EQ(LockOn("Scroll Lock"), step.scroll);
+		EXPECT_EQ(LockOn("Num Lock"), step.num);
+		const uint32_t expected =
+		    (step.caps ? 0x08 : 0) | (step.scroll ? 0x10 : 0) | (step.num ? 0x20 : 0);
+		EXPECT_EQ(reported, expected);
+	}
+}
+
+// The first mismatching pixel, or "" when the two images are equal.
+std::string Difference(const QImage& screen, const QImage& backing)
+{
+	if (screen.size() != backing.size()) {
+		return "sizes " + std::to_string(screen.width()) + "x" + std::to_string(screen.height()) +
+		       " and " + std::to_string(backing.width()) + "x" + std::to_string(backing.height());
+	}
+	for (int y = 0; y < backing.height(); y++) {
+		for (int x = 0; x < backing.width(); x++) {
+			const QRgb a = screen.pixel(x, y) & 0xffffff;
+			const QRgb b = backing.pixel(x, y) & 0xffffff;
+			if (a != b) {
+				return "pixel " + std::to_string(x) + "," + std::to_string(y) + ": screen " +
+				       std::to_string(a) + ", backing " + std::to_string(b);
+			}
+		}
+	}
+	return "";
+}
+
+TEST_F(PlatformE2eTest, ScreenshotShowsTheBackingImage)
+{
+	const QString backingFile = HomeFile("backing.png");
+	ASSERT_EQ(fProbe->Command("save " + backingFile.toUtf8()), "saved");
+	const QImage backing(backingFile);
+	ASSERT_FALSE(backing.isNull());
+	const QString shotFile = HomeFile("screen.png");
+	std::string difference = "no screenshot";
+	// The window reaches the screen a moment after its first paint.
+	QDeadlineTimer deadline(10000);
+	while (!difference.empty() && !deadline.hasExpired()) {
+		fSession->Run(QStringLiteral("import"),
+		              {QStringLiteral("-window"), fWindowId, QStringLiteral("png:") + shotFile});
+		const QImage screen(shotFile);
+		difference = screen.isNull() ? "no screenshot" : Difference(screen, backing);
+		if (!difference.empty())
+			QThread::msleep(50);
+	}
+	EXPECT_EQ(difference, "");
+}
+
+TEST_F(PlatformE2eTest, PlayedSoundReachesTheAudioOutput)
+{
+	const QString sound = HomeFile("tone.AIFF");
+	sound_files::WriteConstantAiff(sound.toStdString(), 3000, 200);
+	EXPECT_EQ(fProbe->Command("sound " + sound.toUtf8()), "sound 0");
+	constexpr long kFrames = sound_files::kSampleRate * 200 / 1000;
+	ASSERT_TRUE(sound_files::WaitForOutput(fAudioFile.toStdString(), 0, kFrames * 4 * 2));
+	const std::vector<int16_t> samples = sound_files::ReadOutput(fAudioFile.toStdString());
+	EXPECT_EQ(std::count(samples.begin(), samples.end(), 3000), kFrames);
+}
+
+} // namespace

@@ -1,0 +1,152 @@
+// The end-to-end harness: starting and stopping a private Xvfb, running tools and the probe.
+#include "tests/e2e/XvfbSession.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kServerStartMs = 15000;
+
+// Reads the display number that Xvfb writes, followed by a line break, to its -displayfd.
+int ReadDisplayNumber(int fd)
+{
+	QByteArray text;
+	QDeadlineTimer deadline(kServerStartMs);
+	while (!text.contains('\n') && !deadline.hasExpired()) {
+		pollfd ready = {fd, POLLIN, 0};
+		if (poll(&ready, 1, int(deadline.remainingTime())) <= 0)
+			break;
+		char buffer[32];
+		const ssize_t count = read(fd, buffer, sizeof(buffer));
+		if (count <= 0)
+			break;
+		text.append(buffer, count);
+	}
+	bool ok = false;
+	const int display = text.trimmed().toInt(&ok);
+	return ok && text.contains('\n') ? display : -1;
+}
+
+void Stop(QProcess& process)
+{
+	if (process.state() == QProcess::NotRunning)
+		return;
+	process.terminate();
+	if (!process.waitForFinished(5000)) {
+		process.kill();
+		process.waitForFinished(5000);
+	}
+}
+
+} // namespace
+
+XvfbSession::XvfbSession()
+{
+	if (!fHome.isValid() || !StartServer())
+		return;
+	QDir home(fHome.path());
+	home.mkpath(QStringLiteral(".config"));
+	home.mkpath(QStringLiteral("runtime"));
+	QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
+	                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+	fEnvironment = QProcessEnvironment::systemEnvironment();
+	fEnvironment.insert(QStringLiteral("DISPLAY"), Display());
+	fEnvironment.insert(QStringLiteral("HOME"), fHome.path());
+	fEnvironment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+	                    home.filePath(QStringLiteral(".config")));
+	fEnvironment.insert(QStringLiteral("XDG_RUNTIME_DIR"),
+	                    home.filePath(QStringLiteral("runtime")));
+	fEnvironment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+	fEnvironment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+}
+
+XvfbSession::~XvfbSession()
+{
+	Stop(fServer);
+}
+
+bool XvfbSession::StartServer()
+{
+	int fds[2];
+	if (pipe2(fds, O_CLOEXEC) != 0)
+		return false;
+	const int writeEnd = fds[1];
+	fServer.setChildProcessModifier([writeEnd] {
+		if (writeEnd == 3)
+			fcntl(3, F_SETFD, 0);
+		else
+			dup2(writeEnd, 3);
+	});
+	fServer.setStandardOutputFile(QProcess::nullDevice());
+	fServer.setStandardErrorFile(QDir(fHome.path()).filePath(QStringLiteral("xvfb.log")));
+	fServer.start(QStringLiteral("Xvfb"),
+	              {QStringLiteral("-displayfd"), QStringLiteral("3"), QStringLiteral("-noreset"),
+	               QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-screen"),
+	               QStringLiteral("0"), QStringLiteral("1024x768x24")});
+	const bool started = fServer.waitForStarted(kServerStartMs);
+	close(writeEnd);
+	fDisplay = started ? ReadDisplayNumber(fds[0]) : -1;
+	close(fds[0]);
+	return fDisplay >= 0;
+}
+
+XvfbSession::Result XvfbSession::Run(const QString& program, const QStringList& arguments,
+                                     const QByteArray& input, int timeoutMs) const
+{
+	QProcess process;
+	process.setProcessEnvironment(fEnvironment);
+	process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+	process.start(program, arguments);
+	Result result;
+	if (!process.waitForStarted(timeoutMs))
+		return result;
+	process.write(input);
+	process.closeWriteChannel();
+	if (!process.waitForFinished(timeoutMs)) {
+		Stop(process);
+		return result;
+	}
+	result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+	result.output = process.readAllStandardOutput();
+	return result;
+}
+
+ProbeProcess::ProbeProcess(const XvfbSession& session, const QString& program)
+{
+	fProcess.setProcessEnvironment(session.Environment());
+	fProcess.setWorkingDirectory(session.Home());
+	fProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+	fProcess.start(program, {});
+	fProcess.waitForStarted(kServerStartMs);
+}
+
+ProbeProcess::~ProbeProcess()
+{
+	if (fProcess.state() == QProcess::NotRunning)
+		return;
+	fProcess.write("quit\n");
+	if (!fProcess.waitForFinished(5000))
+		Stop(fProcess);
+}
+
+QByteArray ProbeProcess::ReadLine(int timeoutMs)
+{
+	QDeadlineTimer deadline(timeoutMs);
+	while (!fProcess.canReadLine() && !deadline.hasExpired()) {
+		if (!fProcess.waitForReadyRead(int(deadline.remainingTime())))
+			break;
+	}
+	return fProcess.canReadLine() ? fProcess.readLine().chopped(1) : QByteArray();
+}
+
+QByteArray ProbeProcess::Command(const QByteArray& command, int timeoutMs)
+{
+	fProcess.write(command + '\n');
+	fProcess.waitForBytesWritten(timeoutMs);
+	return ReadLine(timeoutMs);
+}

@@ -1,0 +1,59 @@
+// The end-to-end harness: a private X server per test with a fresh home, and the processes a
+// test runs against it (the program under test, and command-line tools such as xclip).
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// Starts `Xvfb -displayfd 3 -noreset -screen 0 1024x768x24` (the server picks a free display,
+// so tests run in parallel) and stops it on destruction. HOME, XDG_CONFIG_HOME and
+// XDG_RUNTIME_DIR point into a fresh temporary directory.
+class XvfbSession {
+public:
+	XvfbSession();
+	~XvfbSession();
+
+	bool IsRunning() const { return fDisplay >= 0; }
+	QString Display() const { return QStringLiteral(":%1").arg(fDisplay); }
+	QString Home() const { return fHome.path(); }
+	const QProcessEnvironment& Environment() const { return fEnvironment; }
+	void SetVariable(const QString& name, const QString& value)
+	{
+		fEnvironment.insert(name, value);
+	}
+
+	struct Result {
+		int exitCode = -1;
+		QByteArray output;
+	};
+	// Runs a tool on the display and waits for it; exitCode -1 when it did not end in time.
+	Result Run(const QString& program, const QStringList& arguments, const QByteArray& input = {},
+	           int timeoutMs = 10000) const;
+
+private:
+	bool StartServer();
+
+	QTemporaryDir fHome;
+	QProcess fServer;
+	int fDisplay = -1;
+	QProcessEnvironment fEnvironment;
+};
+
+// The program under test, talking one line per command over its standard input and output.
+class ProbeProcess {
+public:
+	ProbeProcess(const XvfbSession& session, const QString& program);
+	~ProbeProcess();
+
+	// The next line of standard output, without its line break; empty after the timeout.
+	QByteArray ReadLine(int timeoutMs = 10000);
+	// Sends a command and returns its reply line.
+	QByteArray Command(const QByteArray& command, int timeoutMs = 10000);
+	QProcess& Process() { return fProcess; }
+
+private:
+	QProcess fProcess;
+};

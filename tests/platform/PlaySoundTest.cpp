@@ -1,0 +1,183 @@
+// play_sound through SDL2_mixer into SDL's disk audio driver: the output file shows which
+// sounds were played, whole or cut, alone or mixed, and in which order.
+#include "platform/media/PlaySound.h"
+
+#include "platform/storage/BEntry.h"
+#include "platform/storage/entry_ref.h"
+#include "tests/platform/SoundFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+using namespace sound_files;
+
+namespace {
+
+constexpr int16_t kLongValue = 4000;
+constexpr int kLongMilliseconds = 300;
+constexpr int16_t kShortValue = 2000;
+constexpr int kShortMilliseconds = 100;
+constexpr long kLongFrames = kSampleRate * kLongMilliseconds / 1000;
+constexpr long kShortFrames = kSampleRate * kShortMilliseconds / 1000;
+constexpr std::uintmax_t kBytesPerSecond = kSampleRate * 4;
+
+// The audio device opens once per process, so every test shares one output file, set up before
+// the first test and removed after the last.
+class DiskAudio : public testing::Environment {
+public:
+	void SetUp() override
+	{
+		char pattern[] = "/tmp/numilo-sound-XXXXXX";
+		sDirectory = mkdtemp(pattern);
+		sOutput = sDirectory / "output.raw";
+		setenv("SDL_AUDIODRIVER", "disk", 1);
+		setenv("SDL_DISKAUDIOFILE", sOutput.c_str(), 1);
+		WriteConstantAiff(sDirectory / "long.AIFF", kLongValue, kLongMilliseconds);
+		WriteConstantAiff(sDirectory / "short.AIFF", kShortValue, kShortMilliseconds);
+		std::ofstream(sDirectory / "text.AIFF") << "1+2\n";
+	}
+	void TearDown() override { fs::remove_all(sDirectory); }
+
+	static inline fs::path sDirectory;
+	static inline fs::path sOutput;
+};
+
+const testing::Environment* const sDiskAudio = testing::AddGlobalTestEnvironment(new DiskAudio);
+
+class PlaySoundTest : public testing::Test {
+protected:
+	static entry_ref Ref(const char* name)
+	{
+		entry_ref ref;
+		EXPECT_EQ(BEntry((DiskAudio::sDirectory / name).c_str()).GetRef(&ref), B_OK);
+		return ref;
+	}
+
+	static std::uintmax_t OutputSize()
+	{
+		std::error_code error;
+		const std::uintmax_t size = fs::file_size(DiskAudio::sOutput, error);
+		return error ? 0 : size;
+	}
+
+	// The left channel written from `from` on, once a second of output past it is there.
+	static std::vector<int16_t> OutputAfter(std::uintmax_t from)
+	{
+		EXPECT_TRUE(WaitForOutput(DiskAudio::sOutput, from, kBytesPerSecond));
+		return ReadOutput(DiskAudio::sOutput, from);
+	}
+};
+
+// The mixer's converter may soften a few samples at a sound's edges.
+constexpr int kValueTolerance = 20;
+constexpr long kFrameTolerance = 8;
+
+bool Near(int16_t sample, int value)
+{
+	return std::abs(sample - value) <= kValueTolerance;
+}
+
+long Count(const std::vector<int16_t>& samples, int value)
+{
+	return std::count_if(samples.begin(), samples.end(), [&](int16_t s) { return Near(s, value); });
+}
+
+TEST_F(PlaySoundTest, WaitsForTheWholeSoundWithoutBackground)
+{
+	const entry_ref shortSound = Ref("short.AIFF");
+	const std::uintmax_t from = OutputSize();
+	const auto start = std::chrono::steady_clock::now();
+	ASSERT_EQ(play_sound(&shortSound, true, false, false), B_OK);
+	EXPECT_GE(std::chrono::steady_clock::now() - start,
+	          std::chrono::milliseconds(kShortMilliseconds * 3 / 4));
+	EXPECT_NEAR(Count(OutputAfter(from), kShortValue), kShortFrames, kFrameTolerance);
+}
+
+struct SwitchCase {
+	const char* name;
+	bool mix;
+	bool queue;
+	bool background;
+	long mixedFrames; // frames where both sounds sound together
+	bool longPlaysWhole;
+	bool inOrder; // the second sound starts after the first has ended
+};
+
+class PlaySoundSwitches : public PlaySoundTest, public testing::WithParamInterface<SwitchCase> {};
+
+// A long sound is started in the background, then a short one with the switches of the case.
+TEST_P(PlaySoundSwitches, SecondSoundJoinsCutsOrFollowsTheFirst)
+{
+	const SwitchCase& c = GetParam();
+	const entry_ref longSound = Ref("long.AIFF");
+	const entry_ref shortSound = Ref("short.AIFF");
+	const std::uintmax_t from = OutputSize();
+	ASSERT_EQ(play_sound(&longSound, true, false, true), B_OK);
+	ASSERT_EQ(play_sound(&shortSound, c.mix, c.queue, c.background), B_OK);
+
+	const std::vector<int16_t> out = OutputAfter(from);
+	const int both = kLongValue + kShortValue;
+	EXPECT_NEAR(Count(out, both), c.mixedFrames, kFrameTolerance);
+	EXPECT_NEAR(Count(out, kShortValue) + Count(out, both), kShortFrames, kFrameTolerance);
+	const long longFrames = Count(out, kLongValue) + Count(out, both);
+	if (c.longPlaysWhole) {
+		EXPECT_NEAR(longFrames, kLongFrames, kFrameTolerance);
+	} else {
+		EXPECT_LT(longFrames, kLongFrames - kFrameTolerance);
+	}
+	const auto isLong = [](int16_t s) { return Near(s, kLongValue); };
+	const auto isShort = [](int16_t s) { return Near(s, kShortValue); };
+	const auto lastLong = std::find_if(out.rbegin(), out.rend(), isLong).base();
+	const auto firstShort = std::find_if(out.begin(), out.end(), isShort);
+	if (c.inOrder) {
+		EXPECT_LE(lastLong, firstShort);
+	}
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Switches, PlaySoundSwitches,
+    testing::Values(SwitchCase{"MixedIn", true, false, false, kShortFrames, true, false},
+                    SwitchCase{"MixOffStopsTheFirst", false, false, false, 0, false, true},
+                    SwitchCase{"QueuedAndWaitedFor", true, true, false, 0, true, true},
+                    SwitchCase{"QueuedInTheBackground", true, true, true, 0, true, true},
+                    SwitchCase{"QueueIgnoresMixOff", false, true, false, 0, true, true}),
+    [](const testing::TestParamInfo<SwitchCase>& info) { return info.param.name; });
+
+TEST_F(PlaySoundTest, MoreSoundsThanChannelsStillPlayTheNewest)
+{
+	const entry_ref shortSound = Ref("short.AIFF");
+	for (int i = 0; i < 40; i++)
+		ASSERT_EQ(play_sound(&shortSound, true, false, true), B_OK) << "sound " << i;
+	const std::uintmax_t from = OutputSize();
+	EXPECT_EQ(play_sound(&shortSound, false, false, false), B_OK);
+	EXPECT_NEAR(Count(OutputAfter(from), kShortValue), kShortFrames, kFrameTolerance);
+}
+
+TEST_F(PlaySoundTest, UnplayableInputFailsWithItsReason)
+{
+	const entry_ref unset;
+	const entry_ref missing = Ref("missing.AIFF");
+	const entry_ref text = Ref("text.AIFF");
+	const struct {
+		const entry_ref* ref;
+		status_t expected;
+	} cases[] = {
+	    {nullptr, B_BAD_VALUE},
+	    {&unset, B_BAD_VALUE},
+	    {&missing, B_ENTRY_NOT_FOUND},
+	    {&text, B_BAD_DATA},
+	};
+	for (const auto& c : cases) {
+		EXPECT_EQ(play_sound(c.ref, true, false, false), c.expected)
+		    << (c.ref != nullptr ? c.ref->Path() : "null");
+	}
+}
+
+} // namespace
