@@ -19,8 +19,9 @@ bool ResolveAll(void* handle, MixerLibrary& mixer)
 {
 	return Resolve(handle, "SDL_SetHint", mixer.SetHint) &&
 	       Resolve(handle, "SDL_InitSubSystem", mixer.InitSubSystem) &&
-	       Resolve(handle, "SDL_QuitSubSystem", mixer.QuitSubSystem) &&
+	       Resolve(handle, "SDL_Quit", mixer.Quit) &&
 	       Resolve(handle, "SDL_RWFromFile", mixer.RWFromFile) &&
+	       Resolve(handle, "SDL_RWclose", mixer.RWclose) &&
 	       Resolve(handle, "Mix_OpenAudio", mixer.OpenAudio) &&
 	       Resolve(handle, "Mix_CloseAudio", mixer.CloseAudio) &&
 	       Resolve(handle, "Mix_QuerySpec", mixer.QuerySpec) &&

@@ -8,8 +8,9 @@
 struct MixerLibrary {
 	decltype(&SDL_SetHint) SetHint = nullptr;
 	decltype(&SDL_InitSubSystem) InitSubSystem = nullptr;
-	decltype(&SDL_QuitSubSystem) QuitSubSystem = nullptr;
+	decltype(&SDL_Quit) Quit = nullptr;
 	decltype(&SDL_RWFromFile) RWFromFile = nullptr;
+	decltype(&SDL_RWclose) RWclose = nullptr;
 	decltype(&Mix_OpenAudio) OpenAudio = nullptr;
 	decltype(&Mix_CloseAudio) CloseAudio = nullptr;
 	decltype(&Mix_QuerySpec) QuerySpec = nullptr;

@@ -81,7 +81,7 @@ bool SoundPlayer::EnsureOpen()
 	if (fMixer->InitSubSystem(SDL_INIT_AUDIO) != 0)
 		return false;
 	if (fMixer->OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, kDeviceFrames) != 0) {
-		fMixer->QuitSubSystem(SDL_INIT_AUDIO);
+		fMixer->Quit();
 		return false;
 	}
 	Uint16 format = 0;
@@ -100,8 +100,10 @@ SoundPlayer::ChunkPtr SoundPlayer::Load(const char* path, status_t& status)
 		status = B_ENTRY_NOT_FOUND;
 		return ChunkPtr(nullptr, ChunkDeleter{fMixer});
 	}
-	// The mixer closes the file, also when it cannot decode it.
-	ChunkPtr chunk(fMixer->LoadWAV_RW(file, 1), ChunkDeleter{fMixer});
+	// The file is closed here: the mixer leaves it open on some of its failures even when asked
+	// to close it.
+	ChunkPtr chunk(fMixer->LoadWAV_RW(file, 0), ChunkDeleter{fMixer});
+	fMixer->RWclose(file);
 	status = chunk ? B_OK : B_BAD_DATA;
 	return chunk;
 }
@@ -199,6 +201,6 @@ void SoundPlayer::Close()
 	DropQueue();
 	fChannels.clear();
 	fMixer->CloseAudio();
-	fMixer->QuitSubSystem(SDL_INIT_AUDIO);
+	fMixer->Quit();
 	fState = DeviceState::kClosed;
 }
