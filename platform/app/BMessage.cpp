@@ -224,8 +224,10 @@ bool BMessage::Reader::ReadHeader(uint32* what, uint32* fieldCount)
 	if (GetUint32(fData + 8) != fSize)
 		return false;
 	fEnd = fSize - sChecksumSize;
+#ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
 	if (Checksum(fData, fEnd) != GetUint32(fData + fEnd))
 		return false;
+#endif
 	*what = GetUint32(fData + 12);
 	*fieldCount = GetUint32(fData + 16);
 	fPosition = sHeaderSize;
@@ -293,7 +295,10 @@ bool BMessage::Reader::ReadFixedItems(Field* field, type_code type, uint32 count
 	const char* items = Take(static_cast<size_t>(count) * itemSize);
 	if (SetItemSize(type) != 0 && itemSize != SetItemSize(type))
 		return false;
-	for (uint32 i = 0; SetItemSize(type) == 0 && i < count; i++) {
+	// Only strings and messages have a content to check; both need at least one byte, so the
+	// loop is bounded by the input.
+	bool checkEach = type == B_STRING_TYPE || type == B_MESSAGE_TYPE;
+	for (uint32 i = 0; checkEach && i < count; i++) {
 		if (!IsValidItem(type, items + static_cast<size_t>(i) * itemSize, itemSize, depthLeft))
 			return false;
 	}
@@ -448,7 +453,7 @@ status_t BMessage::AddItem(const char* name, type_code type, const void* data, s
 		return B_BAD_VALUE;
 	const char* bytes = static_cast<const char*>(data);
 	size_t size = static_cast<size_t>(numBytes);
-	if (!Reader::IsValidItem(type, bytes, size, kMaxNestingDepth - 1))
+	if (!Reader::IsValidItem(type, bytes, size, kMaxNestingDepth))
 		return B_BAD_VALUE;
 	Field* field = FindField(name);
 	if (field == nullptr) {
@@ -501,7 +506,7 @@ status_t BMessage::ReplaceItem(const char* name, type_code type, int32 index, co
 		return B_BAD_INDEX;
 	const char* bytes = static_cast<const char*>(data);
 	size_t size = static_cast<size_t>(numBytes);
-	if (!Reader::IsValidItem(type, bytes, size, kMaxNestingDepth - 1) ||
+	if (!Reader::IsValidItem(type, bytes, size, kMaxNestingDepth) ||
 	    (field->fixedSize && size != field->itemSize))
 		return B_BAD_VALUE;
 	std::vector<char> copy(bytes, bytes + size);

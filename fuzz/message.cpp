@@ -1,0 +1,107 @@
+// Fuzz target for BMessage::Unflatten: any bytes either fail and leave the message empty, or
+// unflatten into a message that flattens back to exactly those bytes and whose every item,
+// nested messages included, can be found. The stream reader must agree with the buffer reader.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/app/BMessage.h"
+#include "platform/support/BDataIO.h"
+
+namespace {
+
+// Fuzzing builds do not test the checksum (the last four bytes) in Unflatten, so a message
+// accepted there may carry a wrong one, which Flatten then writes correctly.
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+constexpr size_t sChecksumSize = 4;
+#else
+constexpr size_t sChecksumSize = 0;
+#endif
+
+// At most this many items of one field are looked at: a field of empty items may hold 2^31.
+constexpr int32 sItemsWalked = 64;
+
+class MemoryIO : public BDataIO {
+public:
+	MemoryIO(const uint8_t* data, size_t size) : fData(data), fSize(size) {}
+	ssize_t Read(void* buffer, size_t size) override
+	{
+		size_t count = std::min(size, fSize - fPosition);
+		if (count > 0)
+			memcpy(buffer, fData + fPosition, count);
+		fPosition += count;
+		return static_cast<ssize_t>(count);
+	}
+	ssize_t Write(const void*, size_t) override { return B_NOT_ALLOWED; }
+
+private:
+	const uint8_t* fData;
+	size_t fSize;
+	size_t fPosition = 0;
+};
+
+void Check(bool condition)
+{
+	if (!condition)
+		abort();
+}
+
+void WalkItems(const BMessage& message, const char* name, type_code type, int32 count)
+{
+	for (int32 i = 0; i < std::min(count, sItemsWalked); i++) {
+		const void* data = nullptr;
+		ssize_t size = -1;
+		Check(message.FindData(name, type, i, &data, &size) == B_OK && size >= 0);
+		volatile uint8_t sink = 0;
+		for (ssize_t j = 0; j < size; j++)
+			sink = sink ^ static_cast<const uint8_t*>(data)[j];
+		if (type == B_STRING_TYPE) {
+			const char* text = nullptr;
+			Check(message.FindString(name, i, &text) == B_OK);
+			Check(strlen(text) < static_cast<size_t>(size));
+		}
+		if (type == B_MESSAGE_TYPE) {
+			BMessage nested;
+			Check(message.FindMessage(name, i, &nested) == B_OK);
+			Check(nested.FlattenedSize() == size);
+		}
+	}
+}
+
+void Walk(const BMessage& message)
+{
+	for (int32 i = 0; i < message.CountNames(B_ANY_TYPE); i++) {
+		const char* name = nullptr;
+		type_code type = 0;
+		int32 count = 0;
+		Check(message.GetInfo(B_ANY_TYPE, i, &name, &type, &count) == B_OK && count > 0);
+		WalkItems(message, name, type, count);
+	}
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+	BMessage message;
+	message.AddString("old", "content");
+	status_t status =
+	    message.Unflatten(reinterpret_cast<const char*>(data), static_cast<ssize_t>(size));
+
+	MemoryIO stream(data, size);
+	BMessage streamed;
+	Check((streamed.Unflatten(&stream) == B_OK) == (status == B_OK));
+
+	if (status != B_OK) {
+		Check(message.IsEmpty() && message.what == 0);
+		return 0;
+	}
+	std::vector<char> flat(static_cast<size_t>(message.FlattenedSize()));
+	Check(flat.size() == size);
+	Check(message.Flatten(flat.data(), static_cast<ssize_t>(flat.size())) == B_OK);
+	Check(memcmp(flat.data(), data, size - sChecksumSize) == 0);
+	Walk(message);
+	return 0;
+}

@@ -1,0 +1,413 @@
+// Files on a real file system in a temporary directory: the settings directory lookup, paths,
+// entries, directories, files, the settings message written and read back, and the safe
+// replacement that keeps the old content when the new one cannot be written.
+#include "platform/app/BMessage.h"
+#include "platform/storage/BAtomicFile.h"
+#include "platform/storage/BDirectory.h"
+#include "platform/storage/BEntry.h"
+#include "platform/storage/BFile.h"
+#include "platform/storage/BPath.h"
+#include "platform/storage/FindDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Restores an environment variable on destruction.
+class ScopedEnv {
+public:
+	ScopedEnv(const char* name, const char* value) : fName(name)
+	{
+		if (const char* old = getenv(name))
+			fOld = old;
+		if (value != nullptr)
+			setenv(name, value, 1);
+		else
+			unsetenv(name);
+	}
+	~ScopedEnv()
+	{
+		if (fOld)
+			setenv(fName, fOld->c_str(), 1);
+		else
+			unsetenv(fName);
+	}
+
+private:
+	const char* fName;
+	std::optional<std::string> fOld;
+};
+
+class StorageTest : public testing::Test {
+protected:
+	void SetUp() override
+	{
+		char pattern[] = "/tmp/numilo-storage-XXXXXX";
+		ASSERT_NE(mkdtemp(pattern), nullptr);
+		fRoot = pattern;
+	}
+	void TearDown() override { fs::remove_all(fRoot); }
+
+	std::string Path(const std::string& relative) const { return fRoot + "/" + relative; }
+	void WriteText(const std::string& relative, const std::string& text) const
+	{
+		std::ofstream(Path(relative), std::ios::binary) << text;
+	}
+	std::string ReadText(const std::string& relative) const
+	{
+		std::ifstream in(Path(relative), std::ios::binary);
+		return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+	}
+	// Names in the directory, to show that no temporary file was left behind.
+	std::vector<std::string> Listing() const
+	{
+		std::vector<std::string> names;
+		for (const auto& entry : fs::directory_iterator(fRoot))
+			names.push_back(entry.path().filename().string());
+		std::sort(names.begin(), names.end());
+		return names;
+	}
+
+	std::string fRoot;
+};
+
+using FindDirectoryTest = StorageTest;
+
+TEST_F(FindDirectoryTest, SettingsDirectoryIsXdgConfigHome)
+{
+	ScopedEnv config("XDG_CONFIG_HOME", fRoot.c_str());
+	BPath path;
+	ASSERT_EQ(find_directory(B_USER_SETTINGS_DIRECTORY, &path), B_OK);
+	EXPECT_STREQ(path.Path(), fRoot.c_str());
+}
+
+TEST_F(FindDirectoryTest, WithoutAnAbsoluteXdgConfigHomeItIsDotConfigInHome)
+{
+	ScopedEnv home("HOME", fRoot.c_str());
+	for (const char* value : {static_cast<const char*>(nullptr), "", "relative/dir"}) {
+		ScopedEnv config("XDG_CONFIG_HOME", value);
+		BPath path;
+		ASSERT_EQ(find_directory(B_USER_SETTINGS_DIRECTORY, &path), B_OK);
+		EXPECT_EQ(std::string(path.Path()), Path(".config"));
+	}
+}
+
+TEST_F(FindDirectoryTest, CreatesTheDirectoryOnlyWhenAsked)
+{
+	ScopedEnv config("XDG_CONFIG_HOME", Path("a/b").c_str());
+	BPath path;
+	ASSERT_EQ(find_directory(B_USER_SETTINGS_DIRECTORY, &path, false), B_OK);
+	EXPECT_FALSE(fs::exists(Path("a/b")));
+	ASSERT_EQ(find_directory(B_USER_SETTINGS_DIRECTORY, &path, true), B_OK);
+	ASSERT_TRUE(fs::is_directory(Path("a/b")));
+	struct stat info;
+	ASSERT_EQ(stat(Path("a/b").c_str(), &info), 0);
+	EXPECT_EQ(info.st_mode & 0777, 0700u);
+	EXPECT_EQ(find_directory(B_USER_SETTINGS_DIRECTORY, nullptr), B_BAD_VALUE);
+}
+
+TEST(PathTest, NormalisesAndSplitsPaths)
+{
+	BPath path("/tmp//a/./b/../c/", "leaf");
+	ASSERT_EQ(path.InitCheck(), B_OK);
+	EXPECT_STREQ(path.Path(), "/tmp/a/c/leaf");
+	EXPECT_STREQ(path.Leaf(), "leaf");
+	BPath parent;
+	ASSERT_EQ(path.GetParent(&parent), B_OK);
+	EXPECT_STREQ(parent.Path(), "/tmp/a/c");
+	ASSERT_EQ(parent.Append("x/y"), B_OK);
+	EXPECT_STREQ(parent.Path(), "/tmp/a/c/x/y");
+	EXPECT_EQ(parent.Append("/abs"), B_BAD_VALUE);
+	BPath root("/");
+	EXPECT_STREQ(root.Leaf(), "");
+	EXPECT_EQ(root.GetParent(&parent), B_ENTRY_NOT_FOUND);
+	EXPECT_EQ(BPath().InitCheck(), B_NO_INIT);
+	EXPECT_EQ(BPath().Path(), nullptr);
+	EXPECT_EQ(BPath("").InitCheck(), B_BAD_VALUE);
+	EXPECT_EQ(BPath("/a", "/b").InitCheck(), B_BAD_VALUE);
+	path.SetTo(path.Path());
+	EXPECT_STREQ(path.Path(), "/tmp/a/c/leaf");
+}
+
+TEST_F(StorageTest, RelativePathsAreTakenAgainstTheWorkingDirectory)
+{
+	std::string old = fs::current_path();
+	ASSERT_EQ(chdir(fRoot.c_str()), 0);
+	WriteText("key.AIFF", "sound");
+	BEntry entry("key.AIFF");
+	entry_ref ref;
+	ASSERT_EQ(entry.GetRef(&ref), B_OK);
+	ASSERT_EQ(chdir(old.c_str()), 0);
+	EXPECT_EQ(std::string(ref.Path()), fs::canonical(Path("key.AIFF")).string());
+	EXPECT_STREQ(ref.Name(), "key.AIFF");
+	BFile file(&ref, B_READ_ONLY);
+	EXPECT_EQ(file.InitCheck(), B_OK);
+	BPath path(&ref);
+	EXPECT_STREQ(path.Path(), ref.Path());
+}
+
+TEST_F(StorageTest, FindEntryReportsAMissingEntryAsEntryNotFound)
+{
+	BDirectory directory(fRoot.c_str());
+	ASSERT_EQ(directory.InitCheck(), B_OK);
+	BEntry entry;
+	status_t status = directory.FindEntry("Numilo_settings", &entry);
+	EXPECT_EQ(status, B_ENTRY_NOT_FOUND);
+	EXPECT_EQ(static_cast<uint32>(status), 0x80006003u);
+	EXPECT_EQ(entry.InitCheck(), B_NO_INIT);
+
+	WriteText("Numilo_settings", "x");
+	ASSERT_EQ(directory.FindEntry("Numilo_settings", &entry), B_OK);
+	EXPECT_TRUE(entry.IsFile());
+	EXPECT_EQ(std::string(entry.Path()), Path("Numilo_settings"));
+	EXPECT_TRUE(directory.Contains("Numilo_settings"));
+}
+
+TEST_F(StorageTest, FindEntryDoesNotFollowALinkUnlessAsked)
+{
+	ASSERT_EQ(symlink(Path("nowhere").c_str(), Path("dangling").c_str()), 0);
+	BDirectory directory(fRoot.c_str());
+	BEntry entry;
+	ASSERT_EQ(directory.FindEntry("dangling", &entry), B_OK);
+	EXPECT_TRUE(entry.IsSymLink());
+	EXPECT_EQ(directory.FindEntry("dangling", &entry, true), B_ENTRY_NOT_FOUND);
+
+	WriteText("target", "t");
+	ASSERT_EQ(symlink(Path("target").c_str(), Path("link").c_str()), 0);
+	ASSERT_EQ(directory.FindEntry("link", &entry, true), B_OK);
+	EXPECT_TRUE(entry.IsFile());
+	EXPECT_EQ(std::string(entry.Path()), fs::canonical(Path("target")).string());
+}
+
+TEST_F(StorageTest, DirectoryOnAMissingPathOrAFileFails)
+{
+	WriteText("file", "x");
+	EXPECT_EQ(BDirectory(Path("missing").c_str()).InitCheck(), B_ENTRY_NOT_FOUND);
+	EXPECT_EQ(BDirectory(Path("file").c_str()).InitCheck(), B_NOT_A_DIRECTORY);
+	EXPECT_EQ(BDirectory().InitCheck(), B_NO_INIT);
+	BDirectory missing(Path("missing").c_str());
+	BFile file;
+	EXPECT_LT(missing.CreateFile("x", &file), 0);
+	BEntry entry;
+	EXPECT_LT(missing.FindEntry("x", &entry), 0);
+}
+
+TEST_F(StorageTest, CreateFileOpensAnExistingFileEmptiedForReadingAndWriting)
+{
+	BDirectory directory(fRoot.c_str());
+	BFile file;
+	ASSERT_EQ(directory.CreateFile("settings", &file), B_OK);
+	EXPECT_TRUE(file.IsReadable());
+	EXPECT_TRUE(file.IsWritable());
+	ASSERT_EQ(file.Write("long old content", 16), 16);
+	file.Unset();
+
+	ASSERT_EQ(directory.CreateFile("settings", &file), B_OK);
+	off_t size = -1;
+	ASSERT_EQ(file.GetSize(&size), B_OK);
+	EXPECT_EQ(size, 0);
+	ASSERT_EQ(file.Write("new", 3), 3);
+	file.Unset();
+	EXPECT_EQ(ReadText("settings"), "new");
+
+	EXPECT_EQ(directory.CreateFile("settings", &file, true), B_FILE_EXISTS);
+	EXPECT_EQ(ReadText("settings"), "new");
+}
+
+TEST_F(StorageTest, OpenModesAllowOnlyTheirAccess)
+{
+	WriteText("data", "0123456789");
+	BFile reader(Path("data").c_str(), B_READ_ONLY);
+	ASSERT_EQ(reader.InitCheck(), B_OK);
+	EXPECT_EQ(reader.Write("x", 1), B_NOT_ALLOWED);
+	char buffer[4] = {};
+	EXPECT_EQ(reader.ReadAt(6, buffer, 4), 4);
+	EXPECT_EQ(std::string(buffer, 4), "6789");
+	EXPECT_EQ(reader.Seek(-3, SEEK_FROM_END), 7);
+	EXPECT_EQ(reader.Read(buffer, 4), 3);
+	EXPECT_EQ(reader.Position(), 10);
+	EXPECT_EQ(reader.Read(buffer, 4), 0);
+
+	BFile writer(Path("data").c_str(), B_WRITE_ONLY | B_OPEN_AT_END);
+	ASSERT_EQ(writer.InitCheck(), B_OK);
+	EXPECT_EQ(writer.Read(buffer, 1), B_NOT_ALLOWED);
+	EXPECT_EQ(writer.Write("ab", 2), 2);
+	EXPECT_EQ(writer.SetSize(4), B_OK);
+	EXPECT_EQ(writer.Sync(), B_OK);
+	EXPECT_EQ(ReadText("data"), "0123");
+
+	EXPECT_EQ(BFile(Path("missing").c_str(), B_READ_ONLY).InitCheck(), B_ENTRY_NOT_FOUND);
+	EXPECT_EQ(BFile(fRoot.c_str(), B_READ_ONLY).InitCheck(), B_IS_A_DIRECTORY);
+	BFile created(Path("new").c_str(), B_WRITE_ONLY | B_CREATE_FILE | B_FAIL_IF_EXISTS);
+	EXPECT_EQ(created.InitCheck(), B_OK);
+	EXPECT_EQ(
+	    BFile(Path("new").c_str(), B_WRITE_ONLY | B_CREATE_FILE | B_FAIL_IF_EXISTS).InitCheck(),
+	    B_FILE_EXISTS);
+	BFile closed;
+	EXPECT_EQ(closed.Read(buffer, 1), B_NO_INIT);
+}
+
+BMessage SettingsMessage()
+{
+	BMessage view;
+	view.AddString("class", "CalcView");
+	view.AddString("displayText", "3+12");
+	view.AddString("calcDesc", "7 8 9 ( ) 4 5 6 * / 1 2 3 + - 0 . BS = C");
+	BMessage window;
+	window.AddString("class", "CalcWindow");
+	window.AddRect("_frame", BRect(402, 314, 622, 454));
+	window.AddMessage("_views", &view);
+	BMessage settings;
+	settings.AddMessage("window", &window);
+	settings.AddInt32("vers", 200);
+	return settings;
+}
+
+std::string Flat(const BMessage& message)
+{
+	std::string flat(static_cast<size_t>(message.FlattenedSize()), '\0');
+	message.Flatten(flat.data(), static_cast<ssize_t>(flat.size()));
+	return flat;
+}
+
+// The way the application stores and loads its settings.
+TEST_F(StorageTest, SettingsMessageWrittenToTheSettingsDirectoryReadsBack)
+{
+	ScopedEnv config("XDG_CONFIG_HOME", fRoot.c_str());
+	BPath path;
+	ASSERT_EQ(find_directory(B_USER_SETTINGS_DIRECTORY, &path), B_OK);
+	BDirectory directory(path.Path());
+	{
+		BFile file;
+		ASSERT_EQ(directory.CreateFile("Numilo_settings", &file), B_OK);
+		ASSERT_EQ(SettingsMessage().Flatten(&file), B_OK);
+	}
+	BEntry entry;
+	ASSERT_EQ(directory.FindEntry("Numilo_settings", &entry), B_OK);
+	BFile file(&entry, B_READ_ONLY);
+	BMessage settings;
+	ASSERT_EQ(settings.Unflatten(&file), B_OK);
+	EXPECT_EQ(Flat(settings), Flat(SettingsMessage()));
+	int32 version = 0;
+	EXPECT_EQ(settings.FindInt32("vers", &version), B_OK);
+	EXPECT_EQ(version, 200);
+}
+
+TEST_F(StorageTest, EmptyTruncatedOrUnreadableFilesDoNotUnflatten)
+{
+	std::string flat = Flat(SettingsMessage());
+	WriteText("empty", "");
+	WriteText("truncated", flat.substr(0, flat.size() / 2));
+	WriteText("longer", flat + "old tail");
+	for (const char* name : {"empty", "truncated", "longer", "missing"}) {
+		BFile file(Path(name).c_str(), B_READ_ONLY);
+		BMessage settings;
+		EXPECT_LT(settings.Unflatten(&file), 0) << name;
+		EXPECT_TRUE(settings.IsEmpty());
+	}
+}
+
+TEST_F(StorageTest, AtomicFileReplacesTheContentAndLeavesNoTemporaryFile)
+{
+	WriteText("Numilo_settings", "old content");
+	chmod(Path("Numilo_settings").c_str(), 0600);
+	BDirectory directory(fRoot.c_str());
+	BAtomicFile file(&directory, "Numilo_settings");
+	ASSERT_EQ(file.InitCheck(), B_OK);
+	ASSERT_EQ(SettingsMessage().Flatten(&file), B_OK);
+	EXPECT_EQ(ReadText("Numilo_settings"), "old content");
+	ASSERT_EQ(file.Commit(), B_OK);
+	EXPECT_EQ(ReadText("Numilo_settings"), Flat(SettingsMessage()));
+	EXPECT_EQ(Listing(), std::vector<std::string>{"Numilo_settings"});
+	struct stat info;
+	ASSERT_EQ(stat(Path("Numilo_settings").c_str(), &info), 0);
+	EXPECT_EQ(info.st_mode & 0777, 0600u);
+	EXPECT_LT(file.Write("x", 1), 0);
+}
+
+TEST_F(StorageTest, AtomicFileWithoutCommitLeavesTheTargetUntouched)
+{
+	WriteText("target", "old");
+	{
+		BAtomicFile file(Path("target").c_str());
+		ASSERT_EQ(file.InitCheck(), B_OK);
+		ASSERT_EQ(file.Write("new", 3), 3);
+		char byte;
+		EXPECT_EQ(file.Read(&byte, 1), B_NOT_ALLOWED);
+	}
+	EXPECT_EQ(ReadText("target"), "old");
+	EXPECT_EQ(Listing(), std::vector<std::string>{"target"});
+}
+
+TEST_F(StorageTest, AtomicFileCreatesAMissingTargetAndReplacesALinkItself)
+{
+	WriteText("elsewhere", "linked");
+	ASSERT_EQ(symlink(Path("elsewhere").c_str(), Path("link").c_str()), 0);
+	BAtomicFile linked(Path("link").c_str());
+	ASSERT_EQ(linked.Write("replaced", 8), 8);
+	ASSERT_EQ(linked.Commit(), B_OK);
+	EXPECT_FALSE(fs::is_symlink(Path("link")));
+	EXPECT_EQ(ReadText("link"), "replaced");
+	EXPECT_EQ(ReadText("elsewhere"), "linked");
+
+	BAtomicFile fresh(Path("fresh").c_str());
+	ASSERT_EQ(fresh.Commit(), B_OK);
+	EXPECT_TRUE(fs::is_regular_file(Path("fresh")));
+	EXPECT_EQ(BAtomicFile(Path("missing/file").c_str()).InitCheck(), B_ENTRY_NOT_FOUND);
+}
+
+// A file size limit makes writes fail as on a full disk.
+class FileSizeLimit {
+public:
+	explicit FileSizeLimit(rlim_t bytes)
+	{
+		getrlimit(RLIMIT_FSIZE, &fOld);
+		fOldHandler = signal(SIGXFSZ, SIG_IGN);
+		struct rlimit limit = fOld;
+		limit.rlim_cur = bytes;
+		setrlimit(RLIMIT_FSIZE, &limit);
+	}
+	~FileSizeLimit()
+	{
+		setrlimit(RLIMIT_FSIZE, &fOld);
+		signal(SIGXFSZ, fOldHandler);
+	}
+
+private:
+	struct rlimit fOld;
+	sighandler_t fOldHandler;
+};
+
+TEST_F(StorageTest, AFailedWriteKeepsTheOldContentWhole)
+{
+	std::string old = Flat(SettingsMessage());
+	WriteText("Numilo_settings", old);
+	BMessage bigger = SettingsMessage();
+	bigger.AddString("padding", std::string(4096, 'p').c_str());
+	{
+		FileSizeLimit limit(1024);
+		BAtomicFile file(Path("Numilo_settings").c_str());
+		ASSERT_EQ(file.InitCheck(), B_OK);
+		EXPECT_EQ(bigger.Flatten(&file), B_DEVICE_FULL);
+		EXPECT_EQ(file.Commit(), B_DEVICE_FULL);
+	}
+	EXPECT_EQ(ReadText("Numilo_settings"), old);
+	EXPECT_EQ(Listing(), std::vector<std::string>{"Numilo_settings"});
+	BFile file(Path("Numilo_settings").c_str(), B_READ_ONLY);
+	BMessage settings;
+	EXPECT_EQ(settings.Unflatten(&file), B_OK);
+}
+
+} // namespace
