@@ -36,9 +36,9 @@ protected:
 		fSession->SetVariable(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("disk"));
 		fSession->SetVariable(QStringLiteral("SDL_DISKAUDIOFILE"), fAudioFile);
 		fProbe = std::make_unique<ProbeProcess>(*fSession, QStringLiteral(PLATFORM_PROBE_PATH));
-		const QByteArray ready = fProbe->ReadLine(20000);
-		ASSERT_TRUE(ready.startsWith("ready ")) << "probe said: " << ready.constData();
-		fWindowId = QString::fromLatin1(ready.mid(6));
+		const std::string ready = fProbe->ReadLine(20000);
+		ASSERT_TRUE(ready.starts_with("ready ")) << "probe said: " << ready;
+		fWindowId = QString::fromStdString(ready.substr(6));
 	}
 
 	void TearDown() override
@@ -52,12 +52,33 @@ protected:
 		return QDir(fSession->Home()).filePath(QString::fromLatin1(name));
 	}
 
-	QByteArray ClipboardText() const
+	std::string ClipboardText() const
 	{
 		return fSession
 		    ->Run(QStringLiteral("xclip"),
 		          {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")})
-		    .output;
+		    .output.toStdString();
+	}
+
+	// Puts data on the clipboard with xclip, which serves it from a process of its own, and
+	// waits until the clipboard offers it.
+	bool OfferOnClipboard(const char* type, const QByteArray& data) const
+	{
+		const QStringList selection = {QStringLiteral("-selection"), QStringLiteral("clipboard"),
+		                               QStringLiteral("-t"), QString::fromLatin1(type)};
+		if (fSession
+		        ->Run(QStringLiteral("xclip"), QStringList{QStringLiteral("-i")} + selection, data)
+		        .exitCode != 0)
+			return false;
+		QDeadlineTimer deadline(10000);
+		while (!deadline.hasExpired()) {
+			const auto offered = fSession->Run(QStringLiteral("xclip"),
+			                                   QStringList{QStringLiteral("-o")} + selection);
+			if (offered.exitCode == 0 && !offered.output.isEmpty())
+				return true;
+			QThread::msleep(20);
+		}
+		return false;
 	}
 
 	// Whether `xset q` reports the lock ("Caps Lock", "Num Lock", "Scroll Lock") on.
@@ -88,18 +109,16 @@ TEST_F(PlatformE2eTest, CopiedTextIsReadByXclip)
 
 TEST_F(PlatformE2eTest, TextSetByXclipIsPasted)
 {
-	ASSERT_EQ(
-	    fSession
-	        ->Run(QStringLiteral("xclip"),
-	              {QStringLiteral("-i"), QStringLiteral("-selection"), QStringLiteral("clipboard")},
-	              "sqrt(16)+1")
-	        .exitCode,
-	    0);
-	// xclip serves the selection from a process of its own; wait until it is there.
-	QDeadlineTimer deadline(10000);
-	while (ClipboardText() != "sqrt(16)+1" && !deadline.hasExpired())
-		QThread::msleep(20);
+	ASSERT_TRUE(OfferOnClipboard("text/plain", "sqrt(16)+1"));
 	EXPECT_EQ(fProbe->Command("paste"), "pasted sqrt(16)+1");
+}
+
+TEST_F(PlatformE2eTest, ColourSetByXclipIsPastedAsRgbColor)
+{
+	// Red, green, blue and alpha as 16-bit numbers, the desktop's form of a colour.
+	const char channels[] = "\xff\xff\x80\x80\x00\x00\xff\xff";
+	ASSERT_TRUE(OfferOnClipboard("application/x-color", QByteArray(channels, 8)));
+	EXPECT_EQ(fProbe->Command("pastecolor"), "color 255 128 0 255");
 }
 
 TEST_F(PlatformE2eTest, KeyboardLocksReachTheServer)
@@ -116,9 +135,9 @@ TEST_F(PlatformE2eTest, KeyboardLocksReachTheServer)
 	};
 	for (const auto& step : steps) {
 		SCOPED_TRACE(step.command);
-		const QByteArray reply = fProbe->Command(step.command);
-		ASSERT_TRUE(reply.startsWith("modifiers ")) << reply.constData();
-		const uint32_t reported = reply.mid(10).toUInt(nullptr, 16);
+		const std::string reply = fProbe->Command(step.command);
+		ASSERT_TRUE(reply.starts_with("modifiers ")) << reply;
+		const uint32_t reported = std::stoul(reply.substr(10), nullptr, 16);
 		EXPECT_EQ(LockOn("Caps Lock"), step.caps);
 		EXPECT_EQ(LockOn("Scroll Lock"), step.scroll);
 		EXPECT_EQ(LockOn("Num Lock"), step.num);

@@ -134,17 +134,17 @@ ProbeProcess::~ProbeProcess()
 		Stop(fProcess);
 }
 
-QByteArray ProbeProcess::ReadLine(int timeoutMs)
+std::string ProbeProcess::ReadLine(int timeoutMs)
 {
 	QDeadlineTimer deadline(timeoutMs);
 	while (!fProcess.canReadLine() && !deadline.hasExpired()) {
 		if (!fProcess.waitForReadyRead(int(deadline.remainingTime())))
 			break;
 	}
-	return fProcess.canReadLine() ? fProcess.readLine().chopped(1) : QByteArray();
+	return fProcess.canReadLine() ? fProcess.readLine().chopped(1).toStdString() : std::string();
 }
 
-QByteArray ProbeProcess::Command(const QByteArray& command, int timeoutMs)
+std::string ProbeProcess::Command(const QByteArray& command, int timeoutMs)
 {
 	fProcess.write(command + '\n');
 	fProcess.waitForBytesWritten(timeoutMs);

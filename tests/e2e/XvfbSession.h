@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <string>
+
 // Starts `Xvfb -displayfd 3 -noreset -screen 0 1024x768x24` (the server picks a free display,
 // so tests run in parallel) and stops it on destruction. HOME, XDG_CONFIG_HOME and
 // XDG_RUNTIME_DIR point into a fresh temporary directory.
@@ -49,9 +51,9 @@ public:
 	~ProbeProcess();
 
 	// The next line of standard output, without its line break; empty after the timeout.
-	QByteArray ReadLine(int timeoutMs = 10000);
+	std::string ReadLine(int timeoutMs = 10000);
 	// Sends a command and returns its reply line.
-	QByteArray Command(const QByteArray& command, int timeoutMs = 10000);
+	std::string Command(const QByteArray& command, int timeoutMs = 10000);
 	QProcess& Process() { return fProcess; }
 
 private:

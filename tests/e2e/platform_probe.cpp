@@ -2,6 +2,7 @@
 // driven by commands on standard input, one reply line each on standard output.
 //   copy TEXT   puts TEXT on be_clipboard               -> "copied"
 //   paste       reads be_clipboard's text               -> "pasted TEXT" or "pasted-nothing"
+//   pastecolor  reads be_clipboard's colour             -> "color R G B A" or "color-nothing"
 //   locks HEX   set_keyboard_locks(HEX)                 -> "modifiers HEX" (after the change)
 //   numlock     Num Lock on, Caps and Scroll Lock kept  -> "modifiers HEX"
 //   sound PATH  play_sound, waiting for its end         -> "sound STATUS"
@@ -9,6 +10,7 @@
 //   quit        ends the program
 // At its first paint it prints "ready WINDOW-ID".
 #include "platform/app/BClipboard.h"
+#include "platform/interface/GraphicsDefs.h"
 #include "platform/interface/KeyboardLocks.h"
 #include "platform/media/PlaySound.h"
 #include "platform/storage/BEntry.h"
@@ -99,6 +101,23 @@ std::string Paste()
 	return reply;
 }
 
+std::string PasteColor()
+{
+	if (!be_clipboard->Lock())
+		return "lock-failed";
+	const void* bytes = nullptr;
+	ssize_t size = 0;
+	std::string reply = "color-nothing";
+	if (be_clipboard->Data()->FindData("RGBColor", B_RGB_COLOR_TYPE, &bytes, &size) == B_OK &&
+	    size == sizeof(rgb_color)) {
+		const auto* color = static_cast<const rgb_color*>(bytes);
+		reply = "color " + std::to_string(color->red) + " " + std::to_string(color->green) + " " +
+		        std::to_string(color->blue) + " " + std::to_string(color->alpha);
+	}
+	be_clipboard->Unlock();
+	return reply;
+}
+
 std::string PlaySound(const std::string& path)
 {
 	entry_ref ref;
@@ -115,6 +134,8 @@ std::string Run(const std::string& line, const ProbeView& view)
 		return Copy(argument);
 	if (command == "paste")
 		return Paste();
+	if (command == "pastecolor")
+		return PasteColor();
 	if (command == "locks") {
 		set_keyboard_locks(std::stoul(argument, nullptr, 16));
 		return "modifiers " + Hex(modifiers());
