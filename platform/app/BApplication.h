@@ -1,0 +1,44 @@
+// BApplication: the program's application object, the looper that runs Qt's event loop and
+// that every window belongs to. Exactly one exists at a time; be_app points at it.
+#pragma once
+
+#include <memory>
+
+#include "platform/app/BLooper.h"
+
+class ApplicationPrivate;
+class BWindow;
+
+// Construct it before any window or view; it sets up Qt. It quits when it grants a
+// B_QUIT_REQUESTED, whoever sent it: a window, SIGTERM, SIGINT or SIGHUP (through a self-pipe)
+// or the desktop session ending. Destroying it destroys the windows that are left.
+class BApplication : public BLooper {
+public:
+	explicit BApplication(const char* signature);
+	~BApplication() override;
+
+	const char* Signature() const;
+
+	// Calls ReadyToRun once the loop runs, then loops until Quit.
+	virtual void Run();
+	// Ends the loop; safe from any thread.
+	void Quit() override;
+	// The default asks every window and agrees when all of them agree.
+	bool QuitRequested() override;
+	virtual void ReadyToRun();
+	virtual void AboutRequested();
+
+	// Adds B_ABOUT_REQUESTED (AboutRequested) and B_READY_TO_RUN (ReadyToRun) to the looper's
+	// routing.
+	void DispatchMessage(BMessage* message, BHandler* handler) override;
+
+	int32 CountWindows() const;
+	BWindow* WindowAt(int32 index) const;
+
+private:
+	friend class BWindow;
+
+	std::unique_ptr<ApplicationPrivate> fPrivate;
+};
+
+extern BApplication* be_app;

@@ -1,0 +1,444 @@
+// Implemented: the view tree, frames and resizing modes, focus, screen conversion, the drawing
+// state and calls (fills with patterns, line batches, text) into the backing image, the
+// platform's redraws, dragging a message, the archive and instantiation of "BView".
+#include "platform/interface/BView.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDrag>
+#include <QMimeData>
+#include <QPixmap>
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstring>
+
+#include "platform/app/BMessage.h"
+#include "platform/interface/BWindow.h"
+#include "platform/qt/FontMapping.h"
+#include "platform/qt/Geometry.h"
+#include "platform/qt/MimeMapping.h"
+#include "platform/qt/QtAccess.h"
+#include "platform/qt/ViewPrivate.h"
+
+namespace {
+
+const char* const sFrameField = "_frame";
+const char* const sResizingModeField = "_resize_mode";
+const char* const sFlagsField = "_flags";
+const char* const sViewColorField = "_view_color";
+const char* const sChildrenField = "_views";
+
+BArchivableRegistrar sRegistrar("BView", BView::Instantiate);
+
+// How far an edge moves when the parent grows by dx and dy, by its rule in the resizing mode.
+float EdgeShift(uint32 rule, float dx, float dy)
+{
+	constexpr uint32 kFollowBottom = 3;
+	constexpr uint32 kFollowRight = 4;
+	if (rule == kFollowRight)
+		return dx;
+	if (rule == kFollowBottom)
+		return dy;
+	return 0;
+}
+
+// A frame from an archive is used only when it is a real rectangle of a size a screen can hold.
+bool IsSaneFrame(BRect frame)
+{
+	constexpr float kLimit = 1e6f;
+	for (float edge : {frame.left, frame.top, frame.right, frame.bottom}) {
+		if (!std::isfinite(edge) || std::fabs(edge) > kLimit)
+			return false;
+	}
+	return frame.IsValid();
+}
+
+BRect ArchivedFrame(BMessage* archive)
+{
+	BRect frame(0, 0, 0, 0);
+	if (archive != nullptr && archive->FindRect(sFrameField, &frame) == B_OK && IsSaneFrame(frame))
+		return frame;
+	return BRect(0, 0, 0, 0);
+}
+
+uint32 ArchivedInt(BMessage* archive, const char* name, uint32 fallback)
+{
+	int32 value = 0;
+	if (archive != nullptr && archive->FindInt32(name, &value) == B_OK)
+		return static_cast<uint32>(value);
+	return fallback;
+}
+
+} // namespace
+
+BView::BView(BRect frame, const char* name, uint32 resizingMode, uint32 flags)
+    : BHandler(name), fFrame(frame), fResizingMode(resizingMode), fFlags(flags)
+{
+	assert(qApp != nullptr && "create the BApplication before any view");
+	fPrivate = std::make_unique<ViewPrivate>(this);
+	fPrivate->SetGeometry(fFrame);
+}
+
+BView::BView(NoWidget, BRect frame, const char* name, uint32 resizingMode, uint32 flags)
+    : BHandler(name), fPrivate(std::make_unique<ViewPrivate>()), fFrame(frame),
+      fResizingMode(resizingMode), fFlags(flags)
+{
+	assert(qApp != nullptr && "create the BApplication before any view");
+}
+
+BView::BView(BMessage* archive)
+    : BHandler(archive), fFrame(ArchivedFrame(archive)),
+      fResizingMode(ArchivedInt(archive, sResizingModeField, B_FOLLOW_NONE)),
+      fFlags(ArchivedInt(archive, sFlagsField, 0))
+{
+	assert(qApp != nullptr && "create the BApplication before any view");
+	const void* color = nullptr;
+	ssize_t size = 0;
+	if (archive != nullptr &&
+	    archive->FindData(sViewColorField, B_RGB_COLOR_TYPE, &color, &size) == B_OK &&
+	    size == sizeof(rgb_color))
+		memcpy(&fViewColor, color, sizeof(rgb_color));
+	fPrivate = std::make_unique<ViewPrivate>(this);
+	fPrivate->SetGeometry(fFrame);
+	BMessage child;
+	for (int32 i = 0; archive != nullptr && archive->FindMessage(sChildrenField, i, &child) == B_OK;
+	     ++i) {
+		std::unique_ptr<BArchivable> object(instantiate_object(&child));
+		if (auto* view = dynamic_cast<BView*>(object.get())) {
+			object.release();
+			AddChild(view);
+		}
+	}
+}
+
+BView::~BView()
+{
+	Detach();
+	fChildren.clear();
+	fPrivate.reset();
+}
+
+BArchivable* BView::Instantiate(BMessage* archive)
+{
+	if (!validate_instantiation(archive, "BView"))
+		return nullptr;
+	return new BView(archive);
+}
+
+status_t BView::Archive(BMessage* into, bool deep) const
+{
+	status_t status = BHandler::Archive(into, deep);
+	if (status == B_OK)
+		status = into->AddRect(sFrameField, fFrame);
+	if (status == B_OK)
+		status = into->AddInt32(sResizingModeField, static_cast<int32>(fResizingMode));
+	if (status == B_OK)
+		status = into->AddInt32(sFlagsField, static_cast<int32>(fFlags));
+	if (status == B_OK)
+		status = into->AddData(sViewColorField, B_RGB_COLOR_TYPE, &fViewColor, sizeof(fViewColor));
+	for (size_t i = 0; deep && status == B_OK && i < fChildren.size(); ++i) {
+		BMessage child;
+		status = fChildren[i]->Archive(&child, true);
+		if (status == B_OK)
+			status = into->AddMessage(sChildrenField, &child);
+	}
+	return status;
+}
+
+void BView::Draw(BRect)
+{
+}
+
+void BView::MouseDown(BPoint)
+{
+}
+
+void BView::KeyDown(const char*, int32)
+{
+}
+
+void BView::MakeFocus(bool focus)
+{
+	if (fWindow == nullptr)
+		return;
+	if (focus)
+		fWindow->SetFocus(this);
+	else if (IsFocus())
+		fWindow->SetFocus(nullptr);
+}
+
+void BView::FrameResized(float, float)
+{
+}
+
+void BView::AttachedToWindow()
+{
+}
+
+void BView::AddChild(BView* child)
+{
+	assert(child != nullptr && child != this && child->fParent == nullptr &&
+	       child->fWindow == nullptr &&
+	       "AddChild takes a view that is in no window and has no parent");
+	fChildren.emplace_back(child);
+	child->fParent = this;
+	child->SetNextHandler(this);
+	child->fPrivate->Widget()->setParent(fPrivate->Widget());
+	child->fPrivate->Widget()->show();
+	if (fWindow != nullptr)
+		child->Attach(fWindow);
+}
+
+bool BView::RemoveChild(BView* child)
+{
+	auto found =
+	    std::find_if(fChildren.begin(), fChildren.end(),
+	                 [child](const std::unique_ptr<BView>& view) { return view.get() == child; });
+	if (found == fChildren.end())
+		return false;
+	child->Detach();
+	found->release();
+	fChildren.erase(found);
+	child->fParent = nullptr;
+	child->SetNextHandler(nullptr);
+	child->fPrivate->Widget()->hide();
+	child->fPrivate->Widget()->setParent(nullptr);
+	return true;
+}
+
+int32 BView::CountChildren() const
+{
+	return static_cast<int32>(fChildren.size());
+}
+
+BView* BView::ChildAt(int32 index) const
+{
+	if (index < 0 || index >= CountChildren())
+		return nullptr;
+	return fChildren[index].get();
+}
+
+BView* BView::FindView(const char* name) const
+{
+	for (const std::unique_ptr<BView>& child : fChildren) {
+		if (name != nullptr && strcmp(child->Name(), name) == 0)
+			return child.get();
+		if (BView* found = child->FindView(name))
+			return found;
+	}
+	return nullptr;
+}
+
+bool BView::IsFocus() const
+{
+	return fWindow != nullptr && fWindow->CurrentFocus() == this;
+}
+
+void BView::MoveTo(BPoint leftTop)
+{
+	SetFrame(fFrame.OffsetToCopy(leftTop.x, leftTop.y));
+}
+
+void BView::ResizeTo(float width, float height)
+{
+	SetFrame(BRect(fFrame.left, fFrame.top, fFrame.left + width, fFrame.top + height));
+}
+
+void BView::GetPreferredSize(float* width, float* height)
+{
+	*width = fFrame.Width();
+	*height = fFrame.Height();
+}
+
+void BView::ResizeToPreferred()
+{
+	float width = 0;
+	float height = 0;
+	GetPreferredSize(&width, &height);
+	ResizeTo(width, height);
+}
+
+BPoint BView::ConvertToScreen(BPoint point) const
+{
+	return ToBPoint(fPrivate->Widget()->mapToGlobal(ToQPointF(point)));
+}
+
+BPoint BView::ConvertFromScreen(BPoint point) const
+{
+	return ToBPoint(fPrivate->Widget()->mapFromGlobal(ToQPointF(point)));
+}
+
+void BView::SetFont(const BFont* font, uint32 mask)
+{
+	if (font == nullptr)
+		return;
+	if (mask & B_FONT_FAMILY_AND_STYLE)
+		fFont.SetFace(font->Face());
+	if (mask & B_FONT_SIZE)
+		fFont.SetSize(font->Size());
+}
+
+float BView::StringWidth(const char* text, int32 length) const
+{
+	return fFont.StringWidth(text, length);
+}
+
+void BView::FillRect(BRect rect, pattern fill)
+{
+	if (!CanDraw() || !rect.IsValid())
+		return;
+	BackingImage* image = fPrivate->Image();
+	const QRect pixels = ToPixelRect(rect);
+	if (fill == B_SOLID_HIGH)
+		image->Fill(pixels, ToOpaqueQColor(fHighColor));
+	else if (fill == B_SOLID_LOW && fDrawingMode == B_OP_COPY)
+		image->Fill(pixels, ToOpaqueQColor(fLowColor));
+	else
+		image->FillPattern(pixels, fill, ToOpaqueQColor(fHighColor), ToOpaqueQColor(fLowColor),
+		                   fDrawingMode == B_OP_OVER);
+}
+
+void BView::DrawString(const char* text, BPoint where)
+{
+	if (!CanDraw() || text == nullptr || *text == '\0')
+		return;
+	fPrivate->Image()->DrawText(ToQPointF(where), QString::fromUtf8(text), ToQFont(fFont),
+	                            ToOpaqueQColor(fHighColor));
+}
+
+void BView::BeginLineArray(int32 count)
+{
+	assert(fLineCapacity < 0 && "BeginLineArray inside a line array: call EndLineArray first");
+	assert(count > 0 && "BeginLineArray needs room for at least one line");
+	fLines.clear();
+	fLines.reserve(static_cast<size_t>(std::max(count, 1)));
+	fLineCapacity = count;
+}
+
+void BView::AddLine(BPoint start, BPoint end, rgb_color color)
+{
+	assert(fLineCapacity >= 0 && "AddLine outside a line array: call BeginLineArray first");
+	assert(static_cast<int32>(fLines.size()) < fLineCapacity &&
+	       "more lines than BeginLineArray was given room for");
+	if (static_cast<int32>(fLines.size()) < fLineCapacity)
+		fLines.push_back({start, end, color});
+}
+
+void BView::EndLineArray()
+{
+	assert(fLineCapacity >= 0 && "EndLineArray without BeginLineArray");
+	if (CanDraw()) {
+		std::vector<BackingImage::Line> lines;
+		lines.reserve(fLines.size());
+		for (const Line& line : fLines)
+			lines.push_back(
+			    {ToPixelPoint(line.start), ToPixelPoint(line.end), ToOpaqueQColor(line.color)});
+		fPrivate->Image()->DrawLines(lines);
+	}
+	fLines.clear();
+	fLineCapacity = -1;
+}
+
+void BView::DragMessage(BMessage* message, BRect dragRect)
+{
+	if (message == nullptr || fWindow == nullptr)
+		return;
+	QWidget* widget = fPrivate->Widget();
+	// Qt deletes the drag once it has ended.
+	auto* drag = new QDrag(widget);
+	drag->setMimeData(MimeDataFromMessage(*message).release());
+	const QRect area = ToPixelRect(dragRect) & widget->rect();
+	if (BackingImage* image = fPrivate->Image(); image != nullptr && !area.isEmpty()) {
+		const qreal dpr = image->DevicePixelRatio();
+		QImage picture = image->Image().copy(QRect(area.topLeft() * dpr, area.size() * dpr));
+		picture.setDevicePixelRatio(dpr);
+		drag->setPixmap(QPixmap::fromImage(picture));
+		drag->setHotSpot(widget->mapFromGlobal(QCursor::pos()) - area.topLeft());
+	}
+	drag->exec(Qt::CopyAction);
+}
+
+void BView::Attach(BWindow* window)
+{
+	fWindow = window;
+	window->AddHandler(this);
+	if (fParent == nullptr)
+		SetNextHandler(window);
+	fPrivate->SetGeometry(fFrame);
+	window->Lock();
+	AttachedToWindow();
+	if (window->fShownOnce)
+		Redraw();
+	window->Unlock();
+	for (const std::unique_ptr<BView>& child : fChildren)
+		child->Attach(window);
+}
+
+void BView::Detach()
+{
+	for (const std::unique_ptr<BView>& child : fChildren)
+		child->Detach();
+	if (fWindow == nullptr)
+		return;
+	fWindow->ViewLeaving(this);
+	fWindow->RemoveHandler(this);
+	fWindow = nullptr;
+	if (fParent == nullptr)
+		SetNextHandler(nullptr);
+}
+
+void BView::SetFrame(BRect frame)
+{
+	const float dx = frame.Width() - fFrame.Width();
+	const float dy = frame.Height() - fFrame.Height();
+	fFrame = frame;
+	fPrivate->SetGeometry(fFrame);
+	if (dx == 0 && dy == 0)
+		return;
+	for (const std::unique_ptr<BView>& child : fChildren)
+		child->FollowParent(dx, dy);
+	if (fWindow == nullptr)
+		return;
+	fWindow->Lock();
+	if (fWindow->fShownOnce)
+		Redraw();
+	FrameResized(fFrame.Width(), fFrame.Height());
+	fWindow->Unlock();
+}
+
+void BView::FollowParent(float dx, float dy)
+{
+	BRect frame = fFrame;
+	frame.top += EdgeShift((fResizingMode >> 12) & 0xf, dx, dy);
+	frame.left += EdgeShift((fResizingMode >> 8) & 0xf, dx, dy);
+	frame.bottom += EdgeShift((fResizingMode >> 4) & 0xf, dx, dy);
+	frame.right += EdgeShift(fResizingMode & 0xf, dx, dy);
+	SetFrame(frame);
+}
+
+void BView::Redraw()
+{
+	BackingImage* image = fPrivate->Image();
+	if (image == nullptr || fWindow == nullptr)
+		return;
+	if (fViewColor != B_TRANSPARENT_32_BIT)
+		image->Fill(fPrivate->Widget()->rect(), ToOpaqueQColor(fViewColor));
+	if (fFlags & B_WILL_DRAW)
+		Draw(Bounds());
+}
+
+void BView::RedrawTree()
+{
+	Redraw();
+	for (const std::unique_ptr<BView>& child : fChildren)
+		child->RedrawTree();
+}
+
+bool BView::CanDraw() const
+{
+	assert((fWindow == nullptr || fWindow->IsLocked()) &&
+	       "drawing without the window's lock: lock the window, or draw inside a hook");
+	return fWindow != nullptr && fPrivate->Image() != nullptr && !fPrivate->Image()->IsNull();
+}

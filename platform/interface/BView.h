@@ -1,0 +1,159 @@
+// BView: a rectangle of a window that draws itself into its own backing image and receives the
+// window's input as hooks; views nest, and follow their parent's size by their resizing mode.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/app/BHandler.h"
+#include "platform/interface/BFont.h"
+#include "platform/interface/BRect.h"
+#include "platform/interface/GraphicsDefs.h"
+#include "platform/interface/InterfaceDefs.h"
+
+class BWindow;
+class ViewPrivate;
+
+// Coordinates are units (logical pixels) from the view's top-left corner; a rectangle includes
+// both edges, so Bounds() of a view 220 wide has right 220 and covers 221 pixel columns.
+// Fractional coordinates fall on the nearest pixel (halves go right and down).
+//
+// Drawing is retained and immediate: every drawing call paints into the view's backing image
+// at once (at the screen's device pixel ratio) and the changed part reaches the screen with the
+// next frame. The platform calls Draw(Bounds()) when the view is first shown and after each
+// resize, erasing it with its view colour first unless that is B_TRANSPARENT_32_BIT; a view
+// may also call its own Draw at any time. Fills and lines are aliased; text is antialiased.
+// In B_OP_COPY colours are drawn opaque whatever their alpha. Drawing needs the window's lock
+// (every hook has it) and does nothing while the view is in no window.
+//
+// Hooks run on the GUI thread with the window locked; the window's CurrentMessage() is the
+// message behind the hook (B_MOUSE_DOWN: "where", "buttons", "modifiers", "clicks"; B_KEY_DOWN:
+// "bytes", "modifiers").
+class BView : public BHandler {
+public:
+	BView(BRect frame, const char* name, uint32 resizingMode, uint32 flags);
+	// Rebuilds the frame, name, resizing mode, flags, view colour and (when archived deeply)
+	// the child views, each through instantiation.
+	explicit BView(BMessage* archive);
+	~BView() override;
+
+	static BArchivable* Instantiate(BMessage* archive);
+	// "_frame", "_resize_mode", "_flags", "_view_color" and, when deep, one "_views" message
+	// per child.
+	status_t Archive(BMessage* into, bool deep = true) const override;
+
+	virtual void Draw(BRect updateRect);
+	virtual void MouseDown(BPoint where);
+	virtual void KeyDown(const char* bytes, int32 numBytes);
+	// Makes the view the window's focus view (the one that gets the keys) or stops it being
+	// that.
+	virtual void MakeFocus(bool focus = true);
+	virtual void FrameResized(float newWidth, float newHeight);
+	// Called when the view has joined a window (directly or with its parent).
+	virtual void AttachedToWindow();
+
+	// The view takes ownership of child; RemoveChild gives it back.
+	void AddChild(BView* child);
+	bool RemoveChild(BView* child);
+	int32 CountChildren() const;
+	BView* ChildAt(int32 index) const;
+	// The first descendant, depth first, with that name.
+	BView* FindView(const char* name) const;
+	// Null for a view directly in a window.
+	BView* Parent() const { return fParent; }
+	BWindow* Window() const { return fWindow; }
+	bool IsFocus() const;
+
+	// In the parent's coordinates (the window's for a view directly in it).
+	BRect Frame() const { return fFrame; }
+	BRect Bounds() const { return BRect(0, 0, fFrame.Width(), fFrame.Height()); }
+	uint32 ResizingMode() const { return fResizingMode; }
+	uint32 Flags() const { return fFlags; }
+	void MoveTo(BPoint leftTop);
+	void MoveTo(float left, float top) { MoveTo(BPoint(left, top)); }
+	void MoveBy(float dx, float dy) { MoveTo(fFrame.left + dx, fFrame.top + dy); }
+	void ResizeTo(float width, float height);
+	void ResizeBy(float dx, float dy) { ResizeTo(fFrame.Width() + dx, fFrame.Height() + dy); }
+	// Width and height in the rectangle measure (right - left); the base gives the current size.
+	virtual void GetPreferredSize(float* width, float* height);
+	// Resizes to the preferred size, keeping the top-left corner.
+	virtual void ResizeToPreferred();
+
+	BPoint ConvertToScreen(BPoint point) const;
+	void ConvertToScreen(BPoint* point) const { *point = ConvertToScreen(*point); }
+	BPoint ConvertFromScreen(BPoint point) const;
+	void ConvertFromScreen(BPoint* point) const { *point = ConvertFromScreen(*point); }
+
+	void SetViewColor(rgb_color color) { fViewColor = color; }
+	void SetViewColor(uint8 r, uint8 g, uint8 b, uint8 a = 255) { SetViewColor({r, g, b, a}); }
+	rgb_color ViewColor() const { return fViewColor; }
+	void SetHighColor(rgb_color color) { fHighColor = color; }
+	void SetHighColor(uint8 r, uint8 g, uint8 b, uint8 a = 255) { SetHighColor({r, g, b, a}); }
+	rgb_color HighColor() const { return fHighColor; }
+	void SetLowColor(rgb_color color) { fLowColor = color; }
+	void SetLowColor(uint8 r, uint8 g, uint8 b, uint8 a = 255) { SetLowColor({r, g, b, a}); }
+	rgb_color LowColor() const { return fLowColor; }
+	void SetDrawingMode(drawing_mode mode) { fDrawingMode = mode; }
+	drawing_mode DrawingMode() const { return fDrawingMode; }
+	// mask: B_FONT_FAMILY_AND_STYLE, B_FONT_SIZE or B_FONT_ALL.
+	void SetFont(const BFont* font, uint32 mask = B_FONT_ALL);
+	void GetFont(BFont* font) const { *font = fFont; }
+	void SetFontSize(float size) { fFont.SetSize(size); }
+	float StringWidth(const char* text) const { return fFont.StringWidth(text); }
+	float StringWidth(const char* text, int32 length) const;
+
+	// Fills rect, edges included: pattern bits set take the high colour, clear bits the low
+	// colour (left untouched in B_OP_OVER).
+	void FillRect(BRect rect, pattern fill = B_SOLID_HIGH);
+	// Draws UTF-8 text in the high colour with its baseline starting at where.
+	void DrawString(const char* text, BPoint where);
+	// A batch of at most count lines, drawn in the order added when the batch ends; each line
+	// covers both of its end points.
+	void BeginLineArray(int32 count);
+	void AddLine(BPoint start, BPoint end, rgb_color color);
+	void EndLineArray();
+
+	// Starts dragging a copy of message, shown as the view's pixels inside dragRect; other
+	// programs receive its "text/plain" field as text and its "RGBColor" as a colour. Returns
+	// when the drag ends.
+	void DragMessage(BMessage* message, BRect dragRect);
+
+protected:
+	// For the platform's controls, which bring their own Qt widget.
+	struct NoWidget {};
+	BView(NoWidget, BRect frame, const char* name, uint32 resizingMode, uint32 flags);
+
+private:
+	friend class BWindow;
+	friend class QtAccess;
+
+	struct Line {
+		BPoint start;
+		BPoint end;
+		rgb_color color;
+	};
+
+	void Attach(BWindow* window);
+	void Detach();
+	void SetFrame(BRect frame);
+	void FollowParent(float dx, float dy);
+	// The platform's own redraw: erase with the view colour, then Draw(Bounds()).
+	void Redraw();
+	void RedrawTree();
+	bool CanDraw() const;
+
+	std::unique_ptr<ViewPrivate> fPrivate;
+	BRect fFrame;
+	uint32 fResizingMode;
+	uint32 fFlags;
+	rgb_color fViewColor = {255, 255, 255, 255};
+	rgb_color fHighColor = {0, 0, 0, 255};
+	rgb_color fLowColor = {255, 255, 255, 255};
+	drawing_mode fDrawingMode = B_OP_COPY;
+	BFont fFont;
+	BView* fParent = nullptr;
+	BWindow* fWindow = nullptr;
+	std::vector<std::unique_ptr<BView>> fChildren;
+	std::vector<Line> fLines;
+	int32 fLineCapacity = -1;
+};

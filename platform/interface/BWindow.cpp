@@ -1,0 +1,316 @@
+// Implemented: the window and its widget, title, flags, frame kept in units across desktop
+// moves and resizes, the view tree at the top, focus and default button, Show, Hide and Quit,
+// input routing to the views' hooks, the archive and instantiation of "BWindow".
+#include "platform/interface/BWindow.h"
+
+#include <QApplication>
+#include <QThread>
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstring>
+
+#include "platform/app/BApplication.h"
+#include "platform/app/BMessage.h"
+#include "platform/interface/BButton.h"
+#include "platform/interface/BView.h"
+#include "platform/qt/ApplicationPrivate.h"
+#include "platform/qt/Geometry.h"
+#include "platform/qt/ViewPrivate.h"
+#include "platform/qt/WindowPrivate.h"
+
+namespace {
+
+const char* const sFrameField = "_frame";
+const char* const sTitleField = "_title";
+const char* const sTypeField = "_type";
+const char* const sFlagsField = "_flags";
+const char* const sWorkspacesField = "_workspaces";
+const char* const sChildrenField = "_views";
+
+BArchivableRegistrar sRegistrar("BWindow", BWindow::Instantiate);
+
+bool IsSaneFrame(BRect frame)
+{
+	constexpr float kLimit = 1e6f;
+	for (float edge : {frame.left, frame.top, frame.right, frame.bottom}) {
+		if (!std::isfinite(edge) || std::fabs(edge) > kLimit)
+			return false;
+	}
+	return frame.IsValid();
+}
+
+Qt::WindowFlags QtWindowFlags(uint32 flags)
+{
+	Qt::WindowFlags qtFlags =
+	    Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
+	if (!(flags & B_NOT_CLOSABLE))
+		qtFlags |= Qt::WindowCloseButtonHint;
+	if (!(flags & B_NOT_ZOOMABLE))
+		qtFlags |= Qt::WindowMaximizeButtonHint;
+	if (!(flags & B_NOT_MINIMIZABLE))
+		qtFlags |= Qt::WindowMinimizeButtonHint;
+	return qtFlags;
+}
+
+} // namespace
+
+BWindow::BWindow(BRect frame, const char* title, window_type type, uint32 flags, uint32 workspaces)
+    : BLooper(title), fFrame(frame), fTitle(title != nullptr ? title : ""), fType(type),
+      fFlags(flags), fWorkspaces(workspaces)
+{
+	Init();
+}
+
+BWindow::BWindow(BMessage* archive)
+    : BLooper(archive), fFrame(100, 100, 300, 300), fType(B_TITLED_WINDOW), fFlags(0),
+      fWorkspaces(B_CURRENT_WORKSPACE)
+{
+	BRect frame;
+	if (archive->FindRect(sFrameField, &frame) == B_OK && IsSaneFrame(frame))
+		fFrame = frame;
+	const char* title = nullptr;
+	if (archive->FindString(sTitleField, &title) == B_OK)
+		fTitle = title;
+	int32 value = 0;
+	if (archive->FindInt32(sFlagsField, &value) == B_OK)
+		fFlags = static_cast<uint32>(value);
+	if (archive->FindInt32(sWorkspacesField, &value) == B_OK)
+		fWorkspaces = static_cast<uint32>(value);
+	Init();
+	ReadChildren(archive);
+}
+
+BWindow::~BWindow()
+{
+	for (const std::unique_ptr<BView>& child : fChildren)
+		child->Detach();
+	fChildren.clear();
+	fPrivate.reset();
+	if (be_app != nullptr)
+		be_app->fPrivate->ForgetWindow(this);
+}
+
+void BWindow::Init()
+{
+	assert(be_app != nullptr && "create the BApplication before any window");
+	fPrivate = std::make_unique<WindowPrivate>(this);
+	QWidget* widget = fPrivate->Widget();
+	widget->setWindowTitle(QString::fromUtf8(fTitle.c_str()));
+	if (fFlags != 0)
+		widget->setWindowFlags(QtWindowFlags(fFlags));
+	widget->setGeometry(ToPixelRect(fFrame));
+	if (fFlags & B_NOT_RESIZABLE)
+		widget->setFixedSize(widget->size());
+	be_app->fPrivate->AddWindow(this);
+}
+
+void BWindow::ReadChildren(BMessage* archive)
+{
+	BMessage child;
+	for (int32 i = 0; archive->FindMessage(sChildrenField, i, &child) == B_OK; ++i) {
+		std::unique_ptr<BArchivable> object(instantiate_object(&child));
+		if (auto* view = dynamic_cast<BView*>(object.get())) {
+			object.release();
+			AddChild(view);
+		}
+	}
+}
+
+BArchivable* BWindow::Instantiate(BMessage* archive)
+{
+	if (!validate_instantiation(archive, "BWindow"))
+		return nullptr;
+	return new BWindow(archive);
+}
+
+status_t BWindow::Archive(BMessage* into, bool deep) const
+{
+	status_t status = BLooper::Archive(into, deep);
+	if (status == B_OK)
+		status = into->AddRect(sFrameField, fFrame);
+	if (status == B_OK)
+		status = into->AddString(sTitleField, fTitle.c_str());
+	if (status == B_OK)
+		status = into->AddInt32(sTypeField, static_cast<int32>(fType));
+	if (status == B_OK)
+		status = into->AddInt32(sFlagsField, static_cast<int32>(fFlags));
+	if (status == B_OK)
+		status = into->AddInt32(sWorkspacesField, static_cast<int32>(fWorkspaces));
+	for (size_t i = 0; deep && status == B_OK && i < fChildren.size(); ++i) {
+		BMessage child;
+		status = fChildren[i]->Archive(&child, true);
+		if (status == B_OK)
+			status = into->AddMessage(sChildrenField, &child);
+	}
+	return status;
+}
+
+void BWindow::Show()
+{
+	if (!fShownOnce) {
+		fShownOnce = true;
+		Lock();
+		for (const std::unique_ptr<BView>& child : fChildren)
+			child->RedrawTree();
+		Unlock();
+	}
+	fPrivate->Widget()->show();
+}
+
+void BWindow::Hide()
+{
+	fPrivate->Widget()->hide();
+}
+
+bool BWindow::IsHidden() const
+{
+	return !fPrivate->Widget()->isVisible();
+}
+
+void BWindow::Quit()
+{
+	assert(QThread::currentThread() == qApp->thread() &&
+	       "Quit a window on the GUI thread, or post B_QUIT_REQUESTED to it");
+	if (fQuitting)
+		return;
+	fQuitting = true;
+	Hide();
+	be_app->fPrivate->ScheduleDeletion(this);
+}
+
+void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
+{
+	BView* view = dynamic_cast<BView*>(handler);
+	switch (message->what) {
+	case B_KEY_DOWN: {
+		if (view == nullptr && (handler == nullptr || handler == this))
+			view = fFocus;
+		const char* bytes = nullptr;
+		if (view != nullptr && message->FindString("bytes", &bytes) == B_OK) {
+			view->KeyDown(bytes, static_cast<int32>(strlen(bytes)));
+			return;
+		}
+		break;
+	}
+	case B_MOUSE_DOWN: {
+		BPoint where;
+		if (view != nullptr && message->FindPoint("where", &where) == B_OK) {
+			view->MouseDown(where);
+			return;
+		}
+		break;
+	}
+	}
+	BLooper::DispatchMessage(message, handler);
+}
+
+void BWindow::FrameResized(float, float)
+{
+}
+
+void BWindow::AddChild(BView* child)
+{
+	assert(child != nullptr && child->fParent == nullptr && child->fWindow == nullptr &&
+	       "AddChild takes a view that is in no window and has no parent");
+	fChildren.emplace_back(child);
+	child->fPrivate->Widget()->setParent(fPrivate->Widget());
+	child->fPrivate->Widget()->show();
+	child->Attach(this);
+}
+
+bool BWindow::RemoveChild(BView* child)
+{
+	auto found =
+	    std::find_if(fChildren.begin(), fChildren.end(),
+	                 [child](const std::unique_ptr<BView>& view) { return view.get() == child; });
+	if (found == fChildren.end())
+		return false;
+	child->Detach();
+	found->release();
+	fChildren.erase(found);
+	child->fPrivate->Widget()->hide();
+	child->fPrivate->Widget()->setParent(nullptr);
+	return true;
+}
+
+int32 BWindow::CountChildren() const
+{
+	return static_cast<int32>(fChildren.size());
+}
+
+BView* BWindow::ChildAt(int32 index) const
+{
+	if (index < 0 || index >= CountChildren())
+		return nullptr;
+	return fChildren[index].get();
+}
+
+BView* BWindow::FindView(const char* name) const
+{
+	for (const std::unique_ptr<BView>& child : fChildren) {
+		if (name != nullptr && strcmp(child->Name(), name) == 0)
+			return child.get();
+		if (BView* found = child->FindView(name))
+			return found;
+	}
+	return nullptr;
+}
+
+void BWindow::SetTitle(const char* title)
+{
+	fTitle = title != nullptr ? title : "";
+	fPrivate->Widget()->setWindowTitle(QString::fromUtf8(fTitle.c_str()));
+}
+
+void BWindow::SetDefaultButton(BButton* button)
+{
+	if (fDefaultButton == button)
+		return;
+	BButton* previous = fDefaultButton;
+	fDefaultButton = button;
+	if (previous != nullptr)
+		previous->MakeDefault(false);
+	if (button != nullptr)
+		button->MakeDefault(true);
+}
+
+void BWindow::SetFocus(BView* view)
+{
+	BView* previous = fFocus;
+	fFocus = view;
+	if (view != nullptr)
+		view->fPrivate->Widget()->setFocus(Qt::OtherFocusReason);
+	else if (previous != nullptr)
+		previous->fPrivate->Widget()->clearFocus();
+}
+
+void BWindow::ViewLeaving(BView* view)
+{
+	if (fFocus == view)
+		fFocus = nullptr;
+	if (fDefaultButton == view)
+		fDefaultButton = nullptr;
+}
+
+void BWindow::DesktopMoved(BPoint leftTop)
+{
+	if (ToPixel(fFrame.left) != ToPixel(leftTop.x) || ToPixel(fFrame.top) != ToPixel(leftTop.y))
+		fFrame.OffsetTo(leftTop);
+}
+
+void BWindow::DesktopResized(float width, float height)
+{
+	if (ToPixelRect(fFrame).size() == QSize(ToPixel(width) + 1, ToPixel(height) + 1))
+		return;
+	const float dx = width - fFrame.Width();
+	const float dy = height - fFrame.Height();
+	fFrame.right = fFrame.left + width;
+	fFrame.bottom = fFrame.top + height;
+	Lock();
+	for (const std::unique_ptr<BView>& child : fChildren)
+		child->FollowParent(dx, dy);
+	FrameResized(width, height);
+	Unlock();
+}

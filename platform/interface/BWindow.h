@@ -1,0 +1,92 @@
+// BWindow: a top-level window on the desktop and the looper of the views in it.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/app/BLooper.h"
+#include "platform/interface/BRect.h"
+#include "platform/interface/InterfaceDefs.h"
+
+class BButton;
+class BView;
+class WindowPrivate;
+
+// The frame is the content area in screen coordinates, without the desktop's decoration; both
+// edges are included, so a frame 220 wide gives 221 pixel columns. A new window is hidden.
+// The close box posts B_QUIT_REQUESTED to the window; a window whose QuitRequested agrees
+// quits: Quit hides it and deletes it once control is back in the event loop, so nothing may
+// use the window after calling Quit. Windows left at the end are deleted by the application.
+class BWindow : public BLooper {
+public:
+	BWindow(BRect frame, const char* title, window_type type, uint32 flags,
+	        uint32 workspaces = B_CURRENT_WORKSPACE);
+	// Rebuilds frame, title, type, flags and workspaces, and the child views from their archives
+	// through instantiation.
+	explicit BWindow(BMessage* archive);
+	~BWindow() override;
+
+	static BArchivable* Instantiate(BMessage* archive);
+	// "_frame", "_title", "_type", "_flags", "_workspaces" and, when deep, one "_views" message
+	// per child view.
+	status_t Archive(BMessage* into, bool deep = true) const override;
+
+	void Show();
+	void Hide();
+	bool IsHidden() const;
+	void Quit() override;
+
+	// Routes input: B_KEY_DOWN to the target view's KeyDown (the focus view's when the target is
+	// the window), B_MOUSE_DOWN to MouseDown with "where"; the rest as BLooper does.
+	void DispatchMessage(BMessage* message, BHandler* handler) override;
+	// Called after the user or the desktop resized the window, with the new Bounds() size.
+	virtual void FrameResized(float newWidth, float newHeight);
+
+	// The window takes ownership of child; RemoveChild gives it back.
+	void AddChild(BView* child);
+	bool RemoveChild(BView* child);
+	int32 CountChildren() const;
+	BView* ChildAt(int32 index) const;
+	// The first view in the window, depth first, with that name.
+	BView* FindView(const char* name) const;
+	BView* CurrentFocus() const { return fFocus; }
+
+	BRect Frame() const { return fFrame; }
+	BRect Bounds() const { return BRect(0, 0, fFrame.Width(), fFrame.Height()); }
+	const char* Title() const { return fTitle.c_str(); }
+	void SetTitle(const char* title);
+	window_type Type() const { return fType; }
+	uint32 Flags() const { return fFlags; }
+	uint32 Workspaces() const { return fWorkspaces; }
+	// Only B_CURRENT_WORKSPACE is offered: the window stays where the desktop shows it.
+	void SetWorkspaces(uint32 workspaces) { fWorkspaces = workspaces; }
+
+	// The button that the Enter key presses when no view takes the key; null for none.
+	void SetDefaultButton(BButton* button);
+	BButton* DefaultButton() const { return fDefaultButton; }
+
+private:
+	friend class BView;
+	friend class QtAccess;
+
+	void Init();
+	void SetFocus(BView* view);
+	void ViewLeaving(BView* view);
+	// From the desktop: the content area moved or changed size.
+	void DesktopMoved(BPoint leftTop);
+	void DesktopResized(float width, float height);
+	void ReadChildren(BMessage* archive);
+
+	std::unique_ptr<WindowPrivate> fPrivate;
+	BRect fFrame;
+	std::string fTitle;
+	window_type fType;
+	uint32 fFlags;
+	uint32 fWorkspaces;
+	std::vector<std::unique_ptr<BView>> fChildren;
+	BView* fFocus = nullptr;
+	BButton* fDefaultButton = nullptr;
+	bool fShownOnce = false;
+	bool fQuitting = false;
+};

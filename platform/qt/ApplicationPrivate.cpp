@@ -1,0 +1,159 @@
+// Implemented: creating the QApplication (unless the process made one), Qt's event loop for
+// Run, quit requests from SIGTERM, SIGINT and SIGHUP through a self-pipe and from the session
+// manager, deferred deletion of windows that quit.
+#include "platform/qt/ApplicationPrivate.h"
+
+#include <QApplication>
+#include <QSessionManager>
+#include <QSocketNotifier>
+
+#include <cassert>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/app/BApplication.h"
+#include "platform/app/BMessage.h"
+#include "platform/interface/BWindow.h"
+#include "platform/qt/QtAccess.h"
+
+namespace {
+
+const int sQuitSignals[] = {SIGTERM, SIGINT, SIGHUP};
+constexpr int sQuitSignalCount = sizeof(sQuitSignals) / sizeof(sQuitSignals[0]);
+struct sigaction sPreviousActions[sQuitSignalCount];
+int sSignalPipe[2] = {-1, -1};
+
+// QApplication keeps references to these for its whole life.
+int sArgc = 1;
+char* sArgv[] = {nullptr, nullptr};
+
+void QuitSignalHandler(int)
+{
+	const int savedErrno = errno;
+	const char byte = 1;
+	[[maybe_unused]] ssize_t written = write(sSignalPipe[1], &byte, 1);
+	errno = savedErrno;
+}
+
+} // namespace
+
+ApplicationPrivate::ApplicationPrivate(BApplication* application, const char* signature)
+    : fApplication(application), fSignature(signature != nullptr ? signature : "")
+{
+	if (QCoreApplication::instance() == nullptr) {
+		sArgv[0] = program_invocation_name;
+		fOwnedQApplication = std::make_unique<QApplication>(sArgc, sArgv);
+	}
+	assert(qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr &&
+	       "the process made a QCoreApplication or QGuiApplication: let BApplication make it");
+	QGuiApplication::setQuitOnLastWindowClosed(false);
+	WatchSignals();
+#ifndef QT_NO_SESSIONMANAGER
+	connect(qApp, &QGuiApplication::commitDataRequest, this,
+	        [this](QSessionManager&) { AskToQuit(); });
+#endif
+}
+
+ApplicationPrivate::~ApplicationPrivate()
+{
+	RestoreSignals();
+}
+
+void ApplicationPrivate::Run()
+{
+	fApplication->PostMessage(B_READY_TO_RUN);
+	// The loop can also end without Quit (the session manager, a plain QCoreApplication::quit):
+	// that counts as a quit request, which the application may refuse.
+	while (!fQuitting) {
+		QApplication::exec();
+		if (!fQuitting) {
+			BMessage request(B_QUIT_REQUESTED);
+			QtAccess::Dispatch(fApplication, &request, fApplication);
+		}
+	}
+	fQuitting = false;
+}
+
+void ApplicationPrivate::Quit()
+{
+	fQuitting = true;
+	QCoreApplication::exit(0);
+}
+
+void ApplicationPrivate::AddWindow(BWindow* window)
+{
+	fWindows.push_back(window);
+}
+
+void ApplicationPrivate::ScheduleDeletion(BWindow* window)
+{
+	std::erase(fWindows, window);
+	fScheduled.push_back(window);
+	QMetaObject::invokeMethod(
+	    this, [this] { DeleteScheduled(); }, Qt::QueuedConnection);
+}
+
+void ApplicationPrivate::ForgetWindow(BWindow* window)
+{
+	std::erase(fWindows, window);
+	std::erase(fScheduled, window);
+}
+
+void ApplicationPrivate::DeleteWindows()
+{
+	DeleteScheduled();
+	std::vector<BWindow*> windows;
+	windows.swap(fWindows);
+	for (BWindow* window : windows)
+		delete window;
+}
+
+void ApplicationPrivate::DeleteScheduled()
+{
+	std::vector<BWindow*> scheduled;
+	scheduled.swap(fScheduled);
+	for (BWindow* window : scheduled)
+		delete window;
+}
+
+void ApplicationPrivate::WatchSignals()
+{
+	if (pipe2(sSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+		return;
+	for (int i = 0; i < sQuitSignalCount; ++i) {
+		struct sigaction action = {};
+		action.sa_handler = QuitSignalHandler;
+		action.sa_flags = SA_RESTART;
+		sigemptyset(&action.sa_mask);
+		sigaction(sQuitSignals[i], &action, &sPreviousActions[i]);
+	}
+	fSignalNotifier = std::make_unique<QSocketNotifier>(sSignalPipe[0], QSocketNotifier::Read);
+	connect(fSignalNotifier.get(), &QSocketNotifier::activated, this, [this] { SignalArrived(); });
+}
+
+void ApplicationPrivate::RestoreSignals()
+{
+	if (sSignalPipe[0] < 0)
+		return;
+	for (int i = 0; i < sQuitSignalCount; ++i)
+		sigaction(sQuitSignals[i], &sPreviousActions[i], nullptr);
+	fSignalNotifier.reset();
+	close(sSignalPipe[0]);
+	close(sSignalPipe[1]);
+	sSignalPipe[0] = sSignalPipe[1] = -1;
+}
+
+void ApplicationPrivate::SignalArrived()
+{
+	char bytes[64];
+	while (read(sSignalPipe[0], bytes, sizeof(bytes)) > 0) {
+	}
+	AskToQuit();
+}
+
+void ApplicationPrivate::AskToQuit()
+{
+	fApplication->PostMessage(B_QUIT_REQUESTED);
+}

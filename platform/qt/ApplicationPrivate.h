@@ -1,0 +1,50 @@
+// ApplicationPrivate: the Qt side of BApplication: the QApplication, the self-pipe that turns
+// SIGTERM, SIGINT and SIGHUP into quit requests, and the list of windows.
+#pragma once
+
+#include <QObject>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+class BApplication;
+class BWindow;
+class QApplication;
+class QSocketNotifier;
+
+class ApplicationPrivate : public QObject {
+public:
+	ApplicationPrivate(BApplication* application, const char* signature);
+	~ApplicationPrivate() override;
+
+	const std::string& Signature() const { return fSignature; }
+
+	// Runs Qt's event loop until the application quits.
+	void Run();
+	void Quit();
+
+	void AddWindow(BWindow* window);
+	// A window that quit: hidden now, deleted once control is back in the event loop.
+	void ScheduleDeletion(BWindow* window);
+	void ForgetWindow(BWindow* window);
+	const std::vector<BWindow*>& Windows() const { return fWindows; }
+	// Deletes every window that is left, quit or not.
+	void DeleteWindows();
+
+private:
+	void WatchSignals();
+	void RestoreSignals();
+	void SignalArrived();
+	void AskToQuit();
+	void DeleteScheduled();
+
+	BApplication* fApplication;
+	std::string fSignature;
+	std::unique_ptr<QApplication> fOwnedQApplication;
+	std::unique_ptr<QSocketNotifier> fSignalNotifier;
+	std::vector<BWindow*> fWindows;
+	std::vector<BWindow*> fScheduled;
+	std::atomic<bool> fQuitting{false};
+};

@@ -1,0 +1,100 @@
+// Implemented: the image at device resolution, aliased fills (solid and 8 x 8 patterns), lines
+// with both end points, antialiased text, and the copy to the screen.
+#include "platform/qt/BackingImage.h"
+
+#include <QFontMetricsF>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/qt/FontMapping.h"
+
+namespace {
+
+QImage PatternTile(const pattern& fill, QColor high, QColor low, bool keepLow)
+{
+	QImage tile(8, 8, QImage::Format_ARGB32_Premultiplied);
+	const QRgb lowPixel = keepLow ? qRgba(0, 0, 0, 0) : low.rgba();
+	for (int y = 0; y < 8; ++y) {
+		for (int x = 0; x < 8; ++x) {
+			const bool set = fill.data[y] & (0x80 >> x);
+			tile.setPixel(x, y, set ? high.rgba() : lowPixel);
+		}
+	}
+	return tile;
+}
+
+bool IsAxisAligned(const BackingImage::Line& line)
+{
+	return line.start.x() == line.end.x() || line.start.y() == line.end.y();
+}
+
+} // namespace
+
+void BackingImage::Resize(QSize size, qreal dpr)
+{
+	// Beyond any screen: a bigger view keeps a clipped picture rather than gigabytes.
+	constexpr int kMaxSide = 8192;
+	const QSize device(std::clamp(static_cast<int>(std::ceil(size.width() * dpr)), 0, kMaxSide),
+	                   std::clamp(static_cast<int>(std::ceil(size.height() * dpr)), 0, kMaxSide));
+	fImage = QImage(device, QImage::Format_ARGB32_Premultiplied);
+	fImage.setDevicePixelRatio(dpr);
+	SetFontResolution(fImage);
+	fImage.fill(Qt::white);
+}
+
+void BackingImage::Fill(const QRect& rect, QColor color)
+{
+	Paint(rect, [&](QPainter& painter) {
+		painter.setCompositionMode(QPainter::CompositionMode_Source);
+		painter.fillRect(rect, color);
+	});
+}
+
+void BackingImage::FillPattern(const QRect& rect, const pattern& fill, QColor high, QColor low,
+                               bool keepLow)
+{
+	Paint(rect, [&](QPainter& painter) {
+		painter.fillRect(rect, QBrush(PatternTile(fill, high, low, keepLow)));
+	});
+}
+
+void BackingImage::DrawLines(const std::vector<Line>& lines)
+{
+	QRect dirty;
+	for (const Line& line : lines)
+		dirty |= QRect(line.start, line.end).normalized();
+	Paint(dirty, [&](QPainter& painter) {
+		for (const Line& line : lines) {
+			if (IsAxisAligned(line)) {
+				painter.fillRect(QRect(line.start, line.end).normalized(), line.color);
+				continue;
+			}
+			// Through the pixel centres, with square caps covering both end pixels.
+			painter.setPen(QPen(line.color, 1, Qt::SolidLine, Qt::SquareCap));
+			painter.drawLine(QPointF(line.start) + QPointF(0.5, 0.5),
+			                 QPointF(line.end) + QPointF(0.5, 0.5));
+		}
+	});
+}
+
+void BackingImage::DrawText(QPointF baseline, const QString& text, const QFont& font, QColor color)
+{
+	const QFontMetricsF metrics(font, FontMeasureDevice());
+	const QRectF box(baseline.x(), baseline.y() - metrics.ascent(), metrics.horizontalAdvance(text),
+	                 metrics.height());
+	const QRect dirty = box.toAlignedRect().adjusted(-2, -2, 2, 2);
+	Paint(dirty, [&](QPainter& painter) {
+		painter.setRenderHint(QPainter::TextAntialiasing);
+		painter.setFont(font);
+		painter.setPen(color);
+		painter.drawText(baseline, text);
+	});
+}
+
+void BackingImage::CopyTo(QPainter& painter, const QRect& area) const
+{
+	const qreal dpr = fImage.devicePixelRatio();
+	const QRectF source(area.x() * dpr, area.y() * dpr, area.width() * dpr, area.height() * dpr);
+	painter.drawImage(QRectF(area), fImage, source);
+}

@@ -1,0 +1,51 @@
+// Where units fall on pixels: a coordinate lands on the nearest pixel, halves going right and
+// down, and a rectangle covers the pixels from its left-top to its right-bottom, both included.
+#pragma once
+
+#include <QColor>
+#include <QPointF>
+#include <QRect>
+
+#include <cmath>
+
+#include "platform/interface/BPoint.h"
+#include "platform/interface/BRect.h"
+#include "platform/interface/GraphicsDefs.h"
+
+// Coordinates far outside any screen are held at a bound that still converts to int.
+inline int ToPixel(float coordinate)
+{
+	constexpr float kBound = 1e7f;
+	if (!(coordinate > -kBound))
+		return static_cast<int>(-kBound);
+	if (coordinate > kBound)
+		return static_cast<int>(kBound);
+	return static_cast<int>(std::floor(coordinate + 0.5f));
+}
+
+inline QPoint ToPixelPoint(BPoint point)
+{
+	return QPoint(ToPixel(point.x), ToPixel(point.y));
+}
+
+// QRect's right and bottom are inclusive, as a BRect's are.
+inline QRect ToPixelRect(BRect rect)
+{
+	return QRect(QPoint(ToPixel(rect.left), ToPixel(rect.top)),
+	             QPoint(ToPixel(rect.right), ToPixel(rect.bottom)));
+}
+
+inline QPointF ToQPointF(BPoint point)
+{
+	return QPointF(point.x, point.y);
+}
+
+inline BPoint ToBPoint(QPointF point)
+{
+	return BPoint(static_cast<float>(point.x()), static_cast<float>(point.y()));
+}
+
+inline QColor ToOpaqueQColor(rgb_color color)
+{
+	return QColor(color.red, color.green, color.blue);
+}

@@ -1,0 +1,113 @@
+// Implemented: paint (copy of the backing image), mouse down and double click, key down with
+// the edit shortcuts, drag enter/move acceptance and drops posted to the view. Ignored: mouse
+// release and moves, key release, wheel, focus changes.
+#include "platform/qt/ViewAdapter.h"
+
+#include <QDrag>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPaintEvent>
+
+#include "platform/app/BMessage.h"
+#include "platform/interface/BView.h"
+#include "platform/interface/BWindow.h"
+#include "platform/qt/EventTranslation.h"
+#include "platform/qt/Geometry.h"
+#include "platform/qt/MimeMapping.h"
+#include "platform/qt/QtAccess.h"
+
+namespace {
+
+bool CanTake(const QMimeData* data)
+{
+	return data != nullptr &&
+	       (data->hasFormat(kMessageMimeType) || data->hasText() || data->hasColor());
+}
+
+} // namespace
+
+ViewAdapter::ViewAdapter(BView* view) : fView(view), fImage(this)
+{
+	setAttribute(Qt::WA_OpaquePaintEvent);
+	setAcceptDrops(true);
+	setFocusPolicy(view->Flags() & B_NAVIGABLE ? Qt::TabFocus : Qt::NoFocus);
+}
+
+void ViewAdapter::paintEvent(QPaintEvent* event)
+{
+	QPainter painter(this);
+	fImage.CopyTo(painter, event->rect());
+}
+
+void ViewAdapter::mousePressEvent(QMouseEvent* event)
+{
+	MouseDown(event, 1);
+}
+
+void ViewAdapter::mouseDoubleClickEvent(QMouseEvent* event)
+{
+	MouseDown(event, 2);
+}
+
+void ViewAdapter::MouseDown(QMouseEvent* event, int32 clicks)
+{
+	BMessage message = MouseDownMessage(*event, clicks);
+	Deliver(message);
+	event->accept();
+}
+
+void ViewAdapter::keyPressEvent(QKeyEvent* event)
+{
+	if (const uint32 command = EditCommandFor(*event)) {
+		BMessage message(command);
+		Deliver(message);
+		return;
+	}
+	std::optional<BMessage> message = KeyDownMessage(*event);
+	if (!message) {
+		event->ignore();
+		return;
+	}
+	Deliver(*message);
+}
+
+void ViewAdapter::dragEnterEvent(QDragEnterEvent* event)
+{
+	if (CanTake(event->mimeData()))
+		event->acceptProposedAction();
+	else
+		event->ignore();
+}
+
+void ViewAdapter::dragMoveEvent(QDragMoveEvent* event)
+{
+	if (CanTake(event->mimeData()))
+		event->acceptProposedAction();
+	else
+		event->ignore();
+}
+
+void ViewAdapter::dropEvent(QDropEvent* event)
+{
+	std::unique_ptr<BMessage> message =
+	    event->mimeData() != nullptr ? MessageFromMimeData(*event->mimeData()) : nullptr;
+	if (!message || fView->Window() == nullptr) {
+		event->ignore();
+		return;
+	}
+	const bool remote = event->source() == nullptr && !IsFromThisProcess(*event->mimeData());
+	const BPoint dropPoint = ToBPoint(mapToGlobal(event->position()));
+	message->SetDropInfo(dropPoint, B_ORIGIN, remote);
+	// Posted, not dispatched: a drop that lands while the view is inside a hook (its own drag)
+	// waits until that hook returns.
+	fView->Window()->PostMessage(message.get(), fView);
+	event->acceptProposedAction();
+}
+
+void ViewAdapter::Deliver(BMessage& message)
+{
+	if (BWindow* window = fView->Window())
+		QtAccess::Dispatch(window, &message, fView);
+}

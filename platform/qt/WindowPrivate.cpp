@@ -1,0 +1,57 @@
+// Implemented: close box as B_QUIT_REQUESTED, desktop moves and resizes, a change of screen
+// (device pixel ratio), Enter for the default button, other unclaimed keys as B_KEY_DOWN to the
+// window. Ignored: everything else.
+#include "platform/qt/WindowPrivate.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMoveEvent>
+#include <QResizeEvent>
+
+#include "platform/app/BMessage.h"
+#include "platform/interface/BButton.h"
+#include "platform/interface/BWindow.h"
+#include "platform/qt/EventTranslation.h"
+#include "platform/qt/QtAccess.h"
+
+WindowWidget::WindowWidget(BWindow* window) : fWindow(window)
+{
+}
+
+bool WindowWidget::event(QEvent* event)
+{
+	if (event->type() == QEvent::ScreenChangeInternal)
+		QtAccess::FollowDevicePixelRatio(fWindow);
+	return QWidget::event(event);
+}
+
+void WindowWidget::closeEvent(QCloseEvent* event)
+{
+	// The window decides in QuitRequested; Qt never closes it on its own.
+	event->ignore();
+	fWindow->PostMessage(B_QUIT_REQUESTED);
+}
+
+void WindowWidget::moveEvent(QMoveEvent* event)
+{
+	QtAccess::DesktopMoved(fWindow, event->pos());
+}
+
+void WindowWidget::resizeEvent(QResizeEvent* event)
+{
+	QtAccess::DesktopResized(fWindow, event->size());
+}
+
+void WindowWidget::keyPressEvent(QKeyEvent* event)
+{
+	const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+	BButton* button = fWindow->DefaultButton();
+	if (enter && button != nullptr && QtAccess::Press(button))
+		return;
+	std::optional<BMessage> message = KeyDownMessage(*event);
+	if (!message) {
+		event->ignore();
+		return;
+	}
+	QtAccess::Dispatch(fWindow, &*message, fWindow);
+}
