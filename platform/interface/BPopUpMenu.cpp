@@ -1,0 +1,57 @@
+// Implemented: Go as a QMenu built from the items and run synchronously at the point; marking
+// in radio mode, delivery of the chosen item's message. Not offered: asynchronous pop-ups.
+#include "platform/interface/BPopUpMenu.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+
+#include <cassert>
+#include <cmath>
+
+#include "platform/interface/BMenuItem.h"
+
+namespace {
+
+QString ItemText(const char* label)
+{
+	return QString::fromUtf8(label).replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+} // namespace
+
+BPopUpMenu::BPopUpMenu(const char* title, bool radioMode, bool autoRename, menu_layout layout)
+    : BMenu(title, layout), fAutoRename(autoRename)
+{
+	SetRadioMode(radioMode);
+}
+
+BPopUpMenu::~BPopUpMenu() = default;
+
+BMenuItem* BPopUpMenu::Go(BPoint screenPoint, bool deliversMessage, bool, bool async)
+{
+	assert(!async && "asynchronous pop-up menus are not offered: call Go with async false");
+	(void)async;
+	QMenu menu;
+	QActionGroup group(&menu);
+	group.setExclusive(IsRadioMode());
+	for (int32 i = 0; i < CountItems(); ++i) {
+		const BMenuItem* item = ItemAt(i);
+		QAction* action = menu.addAction(ItemText(item->Label()));
+		action->setData(i);
+		action->setCheckable(IsRadioMode() || item->IsMarked());
+		action->setChecked(item->IsMarked());
+		group.addAction(action);
+	}
+	const QPoint where(static_cast<int>(std::floor(screenPoint.x + 0.5f)),
+	                   static_cast<int>(std::floor(screenPoint.y + 0.5f)));
+	const QAction* chosen = menu.exec(where);
+	BMenuItem* item = chosen != nullptr ? ItemAt(chosen->data().toInt()) : nullptr;
+	if (item == nullptr)
+		return nullptr;
+	if (IsRadioMode())
+		item->SetMarked(true);
+	if (deliversMessage)
+		item->Invoke();
+	return item;
+}
