@@ -285,7 +285,12 @@ std::unique_ptr<Parser> BuildChain(Parser* parser, ParseInfo* span, char* last)
 	for (;;) {
 		char* next =
 		    split == last ? span->last + 1 : NextSplit(parser, span, split + 1, last, priority);
-		ParseInfo rightSpan = SubSpan(span, split + 1, next - 1);
+		// Before a later split, the operand ends where the span that splitting at that later
+		// operator would leave on its left ends: trimmed of trailing whitespace.
+		char* end = next - 1;
+		while (end > split && IsSpace(*end))
+			end--;
+		ParseInfo rightSpan = SubSpan(span, split + 1, end);
 		Operand right = ParseOperand(parser, &rightSpan);
 		chain.node.reset(NewBinaryOperator(*split, std::move(chain), std::move(right)));
 		if (split == last)

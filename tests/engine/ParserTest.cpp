@@ -108,10 +108,11 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"()", kEmptyExpression, 0, 1}, ErrorCase{"( )", kEmptyExpression, 0, 2},
         ErrorCase{"3-", kEmptyExpression, 2, 1}, ErrorCase{"3*", kEmptyExpression, 2, 1},
         ErrorCase{"2^", kEmptyExpression, 2, 1}, ErrorCase{"1+2+", kEmptyExpression, 4, 3},
-        ErrorCase{"1+(2*)", kEmptyExpression, 5, 4}, ErrorCase{"sin()", kEmptyExpression, 3, 4},
-        ErrorCase{"2 3", kMissingOperator, 1, 1}, ErrorCase{"1  2", kMissingOperator, 1, 2},
-        ErrorCase{"1 2+3", kMissingOperator, 1, 1}, ErrorCase{"1/(2 3)", kMissingOperator, 4, 4},
-        ErrorCase{"1e -5", kMissingOperator, 2, 2}, ErrorCase{"(1)(2)", kMissingOperator, 2, 3},
+        ErrorCase{"1+(2*)", kEmptyExpression, 5, 4}, ErrorCase{"1+() +2", kEmptyExpression, 2, 3},
+        ErrorCase{"sin()", kEmptyExpression, 3, 4}, ErrorCase{"2 3", kMissingOperator, 1, 1},
+        ErrorCase{"1  2", kMissingOperator, 1, 2}, ErrorCase{"1 2+3", kMissingOperator, 1, 1},
+        ErrorCase{"1/(2 3)", kMissingOperator, 4, 4}, ErrorCase{"1e -5", kMissingOperator, 2, 2},
+        ErrorCase{"(1)(2)", kMissingOperator, 2, 3},
         ErrorCase{"sin(1)(2)", kMissingOperator, 5, 6}));
 
 INSTANTIATE_TEST_SUITE_P(
