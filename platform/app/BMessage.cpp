@@ -30,7 +30,7 @@ constexpr uint8 sFixedSizeFlag = 0x01;
 constexpr size_t sMinFieldSize = 4 + 1 + 1 + 1 + 4 + 4;
 // Reading a stream grows the buffer by at most this much per step, so a header that claims a
 // large size costs memory only as real bytes arrive.
-constexpr size_t sStreamChunk = 64 * 1024;
+constexpr size_t sStreamChunk = size_t{64} * 1024;
 
 // The size every item of type must have, or 0 when the type allows any size.
 size_t SetItemSize(type_code type)
@@ -141,10 +141,10 @@ struct BMessage::Field {
 	{
 		if (Holds(bytes)) {
 			std::vector<char> copy(bytes, bytes + size);
-			Append(copy.data(), size);
-			return;
+			data.insert(data.end(), copy.begin(), copy.end());
+		} else {
+			data.insert(data.end(), bytes, bytes + size);
 		}
-		data.insert(data.end(), bytes, bytes + size);
 		if (!fixedSize)
 			ends.push_back(static_cast<uint32>(data.size()));
 		count++;

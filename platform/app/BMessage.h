@@ -20,9 +20,10 @@ class BString;
 // type, B_BAD_INDEX past the last item, B_BAD_VALUE for a null argument. A failed find leaves
 // its output untouched, so callers can keep a default. Adds return B_BAD_TYPE when the field
 // exists with another type, B_BAD_VALUE for an empty or over-long name, an item of the wrong
-// size for its type or for a fixed-size field, a string item without its NUL or a message item
-// that is not a well-formed flattened message. Items of these types have a set size: bool and
-// int8 1, int16 2, int32 and float 4, int64, double and point 8, rect 16.
+// size for its type or for a fixed-size field, a string item without its NUL, or a message item
+// that is not a well-formed flattened message or would nest deeper than kMaxNestingDepth. Items of
+// these types have a set size: bool and int8 1, int16 2, int32 and float 4, int64, double and point
+// 8, rect 16.
 //
 // Drop data (WasDropped, DropPoint, IsSourceRemote) is set by the platform when it delivers a
 // dropped message; it is copied with the message but is not part of the flattened form.
@@ -170,7 +171,8 @@ public:
 
 	// Flattened form (see above).
 	ssize_t FlattenedSize() const;
-	// B_BAD_VALUE when the buffer is smaller than FlattenedSize().
+	// B_BAD_VALUE when the buffer is smaller than FlattenedSize(), or the message is larger
+	// than kMaxFlattenedSize.
 	status_t Flatten(char* buffer, ssize_t size) const;
 	// Writes the flattened form to stream; size, when given, receives the number of bytes.
 	status_t Flatten(BDataIO* stream, ssize_t* size = nullptr) const;

@@ -241,6 +241,9 @@ TEST_F(DamagedInput, EveryTruncationFails)
 
 TEST_F(DamagedInput, EveryFlippedBitFails)
 {
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+	GTEST_SKIP() << "fuzzing builds do not test the checksum";
+#endif
 	std::string flat = Flat(SettingsLikeMessage());
 	for (size_t bit = 0; bit < flat.size() * 8; bit++) {
 		std::string damaged = flat;
