@@ -58,7 +58,7 @@ bool WriteAiff(const std::string& path, const std::vector<short>& samples)
 	return sf_close(file) == 0 && written == sf_count_t(samples.size());
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -67,7 +67,7 @@ int main(int argc, char** argv)
 		return 2;
 	}
 	std::string directory = argv[1];
-	bool ok = WriteAiff(directory + "/key.AIFF", MakeClick())
-		&& WriteAiff(directory + "/zimp.AIFF", MakeRisingTone());
+	bool ok = WriteAiff(directory + "/key.AIFF", MakeClick()) &&
+	          WriteAiff(directory + "/zimp.AIFF", MakeRisingTone());
 	return ok ? 0 : 1;
 }

@@ -1,0 +1,36 @@
+// CalcApplication: restores the main window from the settings file, or builds a default one
+// centred on the main screen, and stores the window back into the file when it is destroyed.
+#pragma once
+
+#include <memory>
+
+#include "platform/app/BApplication.h"
+
+class BAtomicFile;
+class BFile;
+class CalcWindow;
+
+class CalcApplication : public BApplication {
+public:
+	CalcApplication(const char* calcDesc, const char* signature, const char* title);
+	~CalcApplication() override;
+
+	bool QuitRequested() override;
+	void ReadyToRun() override;
+	void AboutRequested() override;
+
+	// True when the window was restored from the settings file; it is then in fCalcWindow,
+	// not yet shown.
+	bool LoadPrefs();
+	// Writes the settings file from the main window; failures are reported, not returned.
+	void StorePrefs();
+	// The settings file opened for reading (create false), or a replacement for it that takes
+	// its place only when committed (create true); null after the reason is reported.
+	std::unique_ptr<BFile> FindPrefsFile();
+	std::unique_ptr<BAtomicFile> CreatePrefsFile();
+
+	CalcWindow* MainWindow() const { return fCalcWindow; }
+
+private:
+	CalcWindow* fCalcWindow;
+};

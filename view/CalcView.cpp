@@ -1,0 +1,594 @@
+// CalcView: key entry and evaluation, drawing, mouse and pop-up menu, clipboard and drops, and
+// the view's archive.
+#include "view/CalcView.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/CalcOptionsWindow.h"
+#include "app/Numilo.h"
+#include "engine/Parser.h"
+#include "platform/app/AppDefs.h"
+#include "platform/app/BClipboard.h"
+#include "platform/app/BLooper.h"
+#include "platform/app/BMessage.h"
+#include "platform/interface/BFont.h"
+#include "platform/interface/BMenuItem.h"
+#include "platform/interface/BPopUpMenu.h"
+#include "platform/interface/BWindow.h"
+#include "platform/interface/InterfaceDefs.h"
+#include "platform/interface/KeyboardLocks.h"
+#include "platform/media/PlaySound.h"
+#include "platform/storage/BEntry.h"
+#include "platform/storage/entry_ref.h"
+
+namespace {
+
+constexpr float kDisplayHeightRatio = 0.2f;
+constexpr float kTextSizeRatio = 0.6f;
+// The baseline sits half of the text size's complement above the bottom of its strip or cell.
+constexpr double kBaselineRatio = double(1.0f - kTextSizeRatio) * 0.5;
+
+// White; its alpha of 0 plays no part in copy mode, so the text is opaque.
+constexpr rgb_color kTextColor = {255, 255, 255, 0};
+constexpr rgb_color kDefaultArchiveColor = {128, 128, 128, 0};
+
+// Magnitudes inside (kSmallest, kLargest) print as fixed point: 1e-12 and 1e12 in single
+// precision, compared as doubles.
+constexpr double kLargest = double(1e12f);
+constexpr double kSmallest = double(1e-12f);
+
+static_assert(kLargest == 999999995904.0);
+static_assert(kSmallest == 9.999999960041972e-13);
+
+BArchivableRegistrar sRegistrar("CalcView", CalcView::Instantiate);
+
+bool IsKeypadSpace(char c)
+{
+	return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
+
+// Fills one key from the token [token, token + length); labels longer than the field are cut.
+void FillKey(CalcKey& key, const char* token, size_t length)
+{
+	length = std::min(length, sizeof(key.label) - 1);
+	std::memcpy(key.label, token, length);
+	key.label[length] = '\0';
+	if (std::strcmp(key.label, "=") == 0)
+		std::strcpy(key.code, "\n");
+	else
+		std::strcpy(key.code, key.label);
+	key.keyChar = length == 1 ? key.label[0] : 0;
+}
+
+// The label that a key byte without a key of its own presses, or null.
+const char* LabelForKeyByte(uint8 byte)
+{
+	switch (byte) {
+	case B_BACKSPACE:
+	case B_LEFT_ARROW:
+		return "BS";
+	case B_ENTER:
+		return "=";
+	case B_ESCAPE:
+	case B_SPACE:
+	case 'c':
+		return "C";
+	case '[':
+	case '{':
+		return "(";
+	case ']':
+	case '}':
+		return ")";
+	default:
+		return nullptr;
+	}
+}
+
+uint8 LightChannel(uint8 c)
+{
+	double v = c * 1.25 + 0.5;
+	return v > 255 ? 255 : uint8(v);
+}
+
+uint8 DarkChannel(uint8 c)
+{
+	return uint8(c * 0.75 + 0.5);
+}
+
+// The text message that the view drags and puts on the clipboard.
+void AddTextField(BMessage* message, const BString& text)
+{
+	message->what = B_MIME_DATA;
+	message->AddData("text/plain", B_MIME_TYPE, text.String(), text.Length());
+}
+
+} // namespace
+
+CalcView::CalcView(BRect frame, const char* calcDesc, rgb_color baseColor)
+    : BView(frame, "calcView", B_FOLLOW_ALL_SIDES, B_WILL_DRAW | B_FULL_UPDATE_ON_RESIZE),
+      fColumns(5), fRows(4), fBaseColor(baseColor), fWidth(frame.Width()), fHeight(frame.Height()),
+      fCalcDesc(nullptr), fKeypad(nullptr), fDisplayText(nullptr), fAboutItem(nullptr),
+      fOptionsItem(nullptr), fPopUpMenu(nullptr), fOptions(nullptr), fOptionsWindow(nullptr)
+{
+	fCalcDesc = strdup(calcDesc);
+	ParseCalcDesc(calcDesc);
+	fOptions = new CalcOptions;
+	Colorize();
+	SetViewColor(B_TRANSPARENT_32_BIT);
+	fDisplayText = new BString;
+	CreatePopUpMenu();
+}
+
+CalcView::CalcView(BMessage* archive)
+    : BView(archive), fColumns(5), fRows(4), fWidth(0), fHeight(0), fCalcDesc(nullptr),
+      fKeypad(nullptr), fDisplayText(nullptr), fAboutItem(nullptr), fOptionsItem(nullptr),
+      fPopUpMenu(nullptr), fOptions(nullptr), fOptionsWindow(nullptr)
+{
+	// Instantiate refuses an archive without "calcDesc"; a direct caller gets an empty keypad.
+	const char* calcDesc = "";
+	archive->FindString("calcDesc", &calcDesc);
+	fCalcDesc = strdup(calcDesc);
+
+	// A grid side outside 1 ... kMaxGridSide counts as missing.
+	int16 side;
+	if (archive->FindInt16("cols", &side) == B_OK && side >= 1 && side <= kMaxGridSide)
+		fColumns = side;
+	if (archive->FindInt16("rows", &side) == B_OK && side >= 1 && side <= kMaxGridSide)
+		fRows = side;
+
+	const void* data;
+	ssize_t size;
+	if (archive->FindData("rgbBaseColor", B_RGB_COLOR_TYPE, &data, &size) == B_OK &&
+	    size >= ssize_t(sizeof(rgb_color))) {
+		std::memcpy(&fBaseColor, data, sizeof(rgb_color));
+	} else {
+		fBaseColor = kDefaultArchiveColor;
+		puts("Missing rgbBaseColor from CalcView archive!\n");
+	}
+
+	fOptions = new CalcOptions;
+	if (archive->FindData("options", B_RAW_TYPE, &data, &size) == B_OK) {
+		const uint8* bytes = static_cast<const uint8*>(data);
+		if (size >= 1)
+			fOptions->autoNumLock = bytes[0];
+		if (size >= 2)
+			fOptions->audioFeedback = bytes[1];
+	} else {
+		puts("Missing options from CalcView archive.\n");
+	}
+
+	const char* displayText;
+	if (archive->FindString("displayText", &displayText) == B_OK) {
+		fDisplayText = new BString(displayText);
+	} else {
+		fDisplayText = new BString;
+		puts("Missing display text from CalcView archive.\n");
+	}
+
+	BRect frame = Frame();
+	fWidth = frame.Width();
+	fHeight = frame.Height();
+
+	ParseCalcDesc(fCalcDesc);
+	Colorize();
+	SetViewColor(B_TRANSPARENT_32_BIT);
+	CreatePopUpMenu();
+}
+
+CalcView::~CalcView()
+{
+	// An options window still open must not write into the record after it is gone.
+	CalcOptionsWindow::ForgetOptions(fOptions);
+	delete[] fKeypad;
+	delete fDisplayText;
+	delete fOptions;
+	free(fCalcDesc);
+	delete fPopUpMenu;
+}
+
+BArchivable* CalcView::Instantiate(BMessage* archive)
+{
+	if (!validate_instantiation(archive, "CalcView"))
+		return nullptr;
+	// A view without its keypad cannot be rebuilt; the caller falls back as for any bad archive.
+	const char* calcDesc;
+	if (archive->FindString("calcDesc", &calcDesc) != B_OK) {
+		puts("Missing calcDesc from CalcView archive!\n");
+		return nullptr;
+	}
+	return new CalcView(archive);
+}
+
+status_t CalcView::Archive(BMessage* into, bool deep) const
+{
+	status_t status = BView::Archive(into, deep);
+	if (status != B_OK)
+		return status;
+
+	bool added =
+	    into->AddString("class", "CalcView") == B_OK &&
+	    into->AddString("add_on", sAppSig) == B_OK && into->AddInt16("cols", fColumns) == B_OK &&
+	    into->AddInt16("rows", fRows) == B_OK && into->AddFloat("width", fWidth) == B_OK &&
+	    into->AddFloat("height", fHeight) == B_OK &&
+	    into->AddData("rgbBaseColor", B_RGB_COLOR_TYPE, &fBaseColor, sizeof(rgb_color)) == B_OK &&
+	    into->AddData("rgbDisplay", B_RGB_COLOR_TYPE, &fDisplayColor, sizeof(rgb_color)) == B_OK &&
+	    into->AddData("options", B_RAW_TYPE, fOptions, sizeof(CalcOptions)) == B_OK &&
+	    into->AddString("displayText", fDisplayText->String()) == B_OK &&
+	    into->AddString("calcDesc", fCalcDesc) == B_OK;
+	return added ? B_OK : B_ERROR;
+}
+
+// Builds the key table for the current grid. Records the description does not reach stay
+// empty: no label, no code, no keyboard character; tokens beyond the table are ignored.
+void CalcView::ParseCalcDesc(const char* calcDesc)
+{
+	const int32 count = int32(fColumns) * fRows;
+	delete[] fKeypad;
+	fKeypad = new CalcKey[count]();
+
+	const char* position = calcDesc;
+	for (int32 index = 0; index < count; index++) {
+		const char* end = position;
+		while (*end != '\0' && !IsKeypadSpace(*end))
+			end++;
+		FillKey(fKeypad[index], position, size_t(end - position));
+		position = end;
+		while (IsKeypadSpace(*position))
+			position++;
+		if (*position == '\0')
+			break;
+	}
+}
+
+void CalcView::Colorize()
+{
+	fLightColor = {LightChannel(fBaseColor.red), LightChannel(fBaseColor.green),
+	               LightChannel(fBaseColor.blue), 255};
+	fDarkColor = {DarkChannel(fBaseColor.red), DarkChannel(fBaseColor.green),
+	              DarkChannel(fBaseColor.blue), 255};
+	fDisplayColor = {0, 0, 0, 255};
+}
+
+void CalcView::CreatePopUpMenu()
+{
+	fAboutItem = new BMenuItem("About Calculator...", new BMessage(B_ABOUT_REQUESTED));
+	fOptionsItem = new BMenuItem("Options...", new BMessage(kMsgOptions));
+	fPopUpMenu = new BPopUpMenu("pop-up", false, false, B_ITEMS_IN_COLUMN);
+	fPopUpMenu->AddItem(fAboutItem);
+	fPopUpMenu->AddItem(fOptionsItem);
+}
+
+CalcView::Geometry CalcView::Layout() const
+{
+	Geometry layout;
+	layout.displayHeight = fHeight * kDisplayHeightRatio;
+	layout.keyWidth = fWidth / fColumns;
+	layout.keyHeight = (fHeight - layout.displayHeight) / fRows;
+	return layout;
+}
+
+BRect CalcView::DisplayRect() const
+{
+	return Layout().DisplayRect(fWidth);
+}
+
+BRect CalcView::KeypadRect() const
+{
+	return Layout().KeypadRect(fWidth, fHeight);
+}
+
+void CalcView::PressKey(int index)
+{
+	const CalcKey& key = fKeypad[index];
+	if (std::strcmp(key.label, "BS") == 0) {
+		if (fDisplayText->IsEmpty()) {
+			beep();
+			return;
+		}
+		fDisplayText->Truncate(fDisplayText->Length() - 1);
+	} else if (std::strcmp(key.label, "C") == 0) {
+		*fDisplayText = "";
+	} else {
+		fDisplayText->Append(key.code);
+		if (key.code[0] == '\n')
+			Evaluate();
+		else if (fOptions->audioFeedback)
+			PlayFeedback("key.AIFF", true);
+	}
+	Draw(DisplayRect());
+}
+
+void CalcView::PressKey(const char* label)
+{
+	const int32 count = int32(fColumns) * fRows;
+	for (int32 index = 0; index < count; index++) {
+		if (std::strcmp(fKeypad[index].label, label) == 0) {
+			PressKey(index);
+			return;
+		}
+	}
+}
+
+void CalcView::KeyDown(const char* bytes, int32 numBytes)
+{
+	// Characters of more than one byte type nothing.
+	if (numBytes != 1)
+		return;
+	const uint8 byte = uint8(bytes[0]);
+	if (const char* label = LabelForKeyByte(byte)) {
+		PressKey(label);
+		return;
+	}
+	const int32 count = int32(fColumns) * fRows;
+	for (int32 index = 0; index < count; index++) {
+		if (fKeypad[index].keyChar != 0 && uint8(fKeypad[index].keyChar) == byte) {
+			PressKey(index);
+			return;
+		}
+	}
+}
+
+void CalcView::MakeFocus(bool focus)
+{
+	if (focus && fOptions->autoNumLock)
+		set_keyboard_locks((modifiers() & (B_CAPS_LOCK | B_SCROLL_LOCK)) | B_NUM_LOCK);
+	BView::MakeFocus(focus);
+}
+
+void CalcView::Evaluate()
+{
+	if (fDisplayText->IsEmpty()) {
+		beep();
+		return;
+	}
+	if (fOptions->audioFeedback)
+		PlayFeedback("zimp.AIFF", false);
+
+	std::string text(fDisplayText->String());
+	ParseInfo info;
+	info.text = text.data();
+	info.first = text.data();
+	info.last = text.data() + text.size() - 1;
+	info.interpreter = nullptr;
+
+	double result;
+	try {
+		FunctionInterpreter interpreter(&info);
+		result = interpreter.Evaluate();
+	} catch (const ParseErrorMsg&) {
+		// Any engine error shows "error!"; the error's position is not used.
+		puts("Error!\n");
+		*fDisplayText = "error!";
+		return;
+	}
+	*fDisplayText = FormatResult(result);
+	Draw(DisplayRect());
+}
+
+BString CalcView::FormatResult(double result)
+{
+	if (result == 0)
+		return BString("0");
+
+	char text[64];
+	const double magnitude = result < 0 ? -result : result;
+	if (magnitude > kSmallest && magnitude < kLargest) {
+		int length = std::snprintf(text, sizeof(text), "%9f", result);
+		while (length > 1 && text[length - 1] == '0')
+			length--;
+		if (length > 0 && text[length - 1] == '.')
+			length--;
+		text[length] = '\0';
+	} else {
+		// Infinities and NaN take this form too.
+		std::snprintf(text, sizeof(text), "%e", result);
+	}
+	return BString(text);
+}
+
+void CalcView::AboutRequested()
+{
+}
+
+void CalcView::PlayFeedback(const char* soundFile, bool background) const
+{
+	// A missing sound file is not reported; the request is made all the same.
+	BEntry entry(soundFile, false);
+	entry_ref ref;
+	entry.GetRef(&ref);
+	play_sound(&ref, true, false, background);
+}
+
+void CalcView::Draw(BRect updateRect)
+{
+	BRect frame = Frame();
+	fWidth = frame.Width();
+	fHeight = frame.Height();
+	const Geometry layout = Layout();
+
+	SetFont(be_bold_font, B_FONT_ALL);
+	if (updateRect.Intersects(layout.DisplayRect(fWidth)))
+		DrawDisplay(updateRect, layout);
+	if (updateRect.Intersects(layout.KeypadRect(fWidth, fHeight)))
+		DrawKeypad(updateRect, layout);
+}
+
+void CalcView::DrawDisplay(BRect updateRect, const Geometry& layout)
+{
+	SetHighColor(fDisplayColor);
+	FillRect(updateRect & layout.DisplayRect(fWidth), B_SOLID_HIGH);
+
+	SetHighColor(kTextColor);
+	SetLowColor(fDisplayColor);
+	SetDrawingMode(B_OP_COPY);
+	SetFontSize(layout.displayHeight * kTextSizeRatio);
+	const float width = StringWidth(fDisplayText->String());
+	DrawString(fDisplayText->String(),
+	           BPoint(fWidth - width,
+	                  float(layout.displayHeight - layout.displayHeight * kBaselineRatio)));
+}
+
+void CalcView::DrawKeypad(BRect updateRect, const Geometry& layout)
+{
+	SetHighColor(fBaseColor);
+	FillRect(updateRect & layout.KeypadRect(fWidth, fHeight), B_SOLID_HIGH);
+
+	const float top = layout.displayHeight;
+	BeginLineArray(4 * (fColumns + fRows));
+	AddLine(BPoint(0, top), BPoint(0, fHeight), fLightColor);
+	for (int i = 1; i < fColumns; i++) {
+		const float x = layout.keyWidth * i;
+		AddLine(BPoint(x - 1, top), BPoint(x - 1, fHeight), fDarkColor);
+		AddLine(BPoint(x, top), BPoint(x, fHeight), fLightColor);
+	}
+	const float right = layout.keyWidth * fColumns;
+	AddLine(BPoint(right, top), BPoint(right, fHeight), fDarkColor);
+	for (int j = 0; j < fRows; j++) {
+		const float y = top + layout.keyHeight * j;
+		AddLine(BPoint(0, y - 1), BPoint(fWidth, y - 1), fDarkColor);
+		AddLine(BPoint(0, y), BPoint(fWidth, y), fLightColor);
+	}
+	const float bottom = top + layout.keyHeight * fRows;
+	AddLine(BPoint(0, bottom), BPoint(fWidth, bottom), fDarkColor);
+	EndLineArray();
+
+	SetHighColor(kTextColor);
+	SetLowColor(fBaseColor);
+	SetDrawingMode(B_OP_COPY);
+	SetFontSize(layout.keyHeight * kTextSizeRatio);
+	for (int r = 0; r < fRows; r++) {
+		for (int c = 0; c < fColumns; c++) {
+			const char* label = fKeypad[r * fColumns + c].label;
+			const float width = StringWidth(label);
+			const float x = layout.keyWidth * c + layout.keyWidth * 0.5f - width * 0.5f;
+			const float y =
+			    float(top + layout.keyHeight * (r + 1) - layout.keyHeight * kBaselineRatio);
+			DrawString(label, BPoint(x, y));
+		}
+	}
+}
+
+void CalcView::MouseDown(BPoint where)
+{
+	MakeFocus(true);
+
+	int32 buttons = 0;
+	if (Window() != nullptr && Window()->CurrentMessage() != nullptr)
+		Window()->CurrentMessage()->FindInt32("buttons", &buttons);
+	if ((buttons & B_PRIMARY_MOUSE_BUTTON) == 0) {
+		ShowPopUpMenu(where);
+		return;
+	}
+
+	const Geometry layout = Layout();
+	if (where.y - layout.displayHeight < 0) {
+		DragDisplayText(layout);
+		return;
+	}
+	const int column = int(where.x / layout.keyWidth);
+	const int row = int((where.y - layout.displayHeight) / layout.keyHeight);
+	if (column < 0 || column >= fColumns || row < 0 || row >= fRows)
+		return;
+	PressKey(row * fColumns + column);
+}
+
+void CalcView::ShowPopUpMenu(BPoint where)
+{
+	BMenuItem* chosen = fPopUpMenu->Go(ConvertToScreen(where), false, false, false);
+	if (chosen != nullptr && chosen->Message() != nullptr)
+		MessageReceived(chosen->Message());
+}
+
+void CalcView::DragDisplayText(const Geometry& layout)
+{
+	if (fDisplayText->Length() < 1)
+		return;
+	BMessage message;
+	AddTextField(&message, *fDisplayText);
+	SetFontSize(layout.displayHeight * kTextSizeRatio);
+	const float width = StringWidth(fDisplayText->String());
+	const float left = width < fWidth ? fWidth - width : 0;
+	DragMessage(&message, BRect(left, 0, fWidth, layout.displayHeight));
+}
+
+void CalcView::MessageReceived(BMessage* message)
+{
+	if (message->WasDropped()) {
+		// Our own drags (the display text dropped back on the view) are ignored.
+		if (message->IsSourceRemote())
+			Paste(message);
+		return;
+	}
+	switch (message->what) {
+	case B_CUT:
+		Cut();
+		break;
+	case B_COPY:
+		Copy();
+		break;
+	case B_PASTE:
+		if (be_clipboard->Lock()) {
+			Paste(be_clipboard->Data());
+			be_clipboard->Unlock();
+		}
+		break;
+	case B_ABOUT_REQUESTED:
+		AboutRequested();
+		break;
+	case kMsgOptions:
+		OpenOptionsWindow();
+		break;
+	default:
+		BView::MessageReceived(message);
+		break;
+	}
+}
+
+void CalcView::OpenOptionsWindow()
+{
+	fOptionsWindow = new CalcOptionsWindow(BRect(30, 50, 230, 200), fOptions);
+	fOptionsWindow->Show();
+}
+
+void CalcView::Cut()
+{
+	Copy();
+	*fDisplayText = "";
+	Draw(DisplayRect());
+}
+
+void CalcView::Copy()
+{
+	if (!be_clipboard->Lock()) {
+		beep();
+		return;
+	}
+	be_clipboard->Clear();
+	AddTextField(be_clipboard->Data(), *fDisplayText);
+	be_clipboard->Commit();
+	be_clipboard->Unlock();
+}
+
+void CalcView::Paste(BMessage* data)
+{
+	const void* bytes;
+	ssize_t size;
+	// A colour field shorter than one colour counts as no colour.
+	if (data->FindData("RGBColor", B_RGB_COLOR_TYPE, &bytes, &size) == B_OK &&
+	    size >= ssize_t(sizeof(rgb_color))) {
+		const BPoint point = ConvertFromScreen(data->DropPoint());
+		if (KeypadRect().Contains(point)) {
+			std::memcpy(&fBaseColor, bytes, sizeof(rgb_color));
+			Colorize();
+			Draw(KeypadRect());
+		}
+		return;
+	}
+	if (data->FindData("text/plain", B_MIME_TYPE, &bytes, &size) == B_OK)
+		fDisplayText->Append(static_cast<const char*>(bytes), int32(size));
+	Draw(DisplayRect());
+}

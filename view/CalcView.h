@@ -1,0 +1,120 @@
+// CalcView: the calculator itself, a one-line display strip above a grid of keys read from a
+// keypad description; key entry, evaluation through the engine, drawing, mouse, clipboard,
+// drops and its archive.
+#pragma once
+
+#include "platform/interface/BView.h"
+#include "platform/interface/GraphicsDefs.h"
+#include "platform/support/BString.h"
+
+class BMenuItem;
+class BPopUpMenu;
+class CalcOptionsWindow;
+
+// One key of the keypad: the label drawn on it, the text a press appends ("\n" for "="), and
+// the keyboard character that presses it (0 for none).
+struct CalcKey {
+	char label[8];
+	char code[8];
+	char keyChar;
+};
+
+// The two user options, two bytes in the order of the archive field "options".
+struct CalcOptions {
+	uint8 autoNumLock = 1;
+	uint8 audioFeedback = 0;
+};
+
+static_assert(sizeof(CalcOptions) == 2, "archived as two raw bytes");
+
+// The message of the pop-up menu's "Options..." item.
+inline constexpr uint32 kMsgOptions = four_char_code("opts");
+
+class CalcView : public BView {
+public:
+	// Largest number of columns or rows a view accepts; an archive beyond it is refused.
+	static constexpr int16 kMaxGridSide = 64;
+
+	CalcView(BRect frame, const char* calcDesc, rgb_color baseColor);
+	// Rebuilds a view from its archive; Instantiate checks the archive first.
+	explicit CalcView(BMessage* archive);
+	~CalcView() override;
+
+	status_t Archive(BMessage* into, bool deep = true) const override;
+	void MessageReceived(BMessage* message) override;
+	void Draw(BRect updateRect) override;
+	void MouseDown(BPoint where) override;
+	void KeyDown(const char* bytes, int32 numBytes) override;
+	void MakeFocus(bool focus = true) override;
+	virtual void AboutRequested();
+
+	static BArchivable* Instantiate(BMessage* archive);
+
+	void PressKey(int index);
+	void PressKey(const char* label);
+	void Evaluate();
+	void Cut();
+	void Copy();
+	void Paste(BMessage* data);
+
+	// Recomputes the light, dark and display colours from the base colour.
+	void Colorize();
+
+	// The display text for a result: "%9f" with trailing zeros stripped inside (1e-12, 1e12)
+	// in magnitude, "%e" outside it, "0" for zero.
+	static BString FormatResult(double result);
+
+	const BString& DisplayText() const { return *fDisplayText; }
+	int16 Columns() const { return fColumns; }
+	int16 Rows() const { return fRows; }
+	const CalcKey& KeyAt(int32 index) const { return fKeypad[index]; }
+	rgb_color BaseColor() const { return fBaseColor; }
+	rgb_color LightColor() const { return fLightColor; }
+	rgb_color DarkColor() const { return fDarkColor; }
+	rgb_color DisplayColor() const { return fDisplayColor; }
+	CalcOptions* Options() const { return fOptions; }
+	const char* CalcDesc() const { return fCalcDesc; }
+
+private:
+	// The view's layout from its last drawn size: the display strip across the top fifth and
+	// the key grid below it, sharing the row y = displayHeight.
+	struct Geometry {
+		float displayHeight;
+		float keyWidth;
+		float keyHeight;
+		BRect DisplayRect(float width) const { return BRect(0, 0, width, displayHeight); }
+		BRect KeypadRect(float width, float height) const
+		{
+			return BRect(0, displayHeight, width, height);
+		}
+	};
+
+	Geometry Layout() const;
+	BRect DisplayRect() const;
+	BRect KeypadRect() const;
+	void ParseCalcDesc(const char* calcDesc);
+	void CreatePopUpMenu();
+	void DrawDisplay(BRect updateRect, const Geometry& layout);
+	void DrawKeypad(BRect updateRect, const Geometry& layout);
+	void DragDisplayText(const Geometry& layout);
+	void ShowPopUpMenu(BPoint where);
+	void OpenOptionsWindow();
+	void PlayFeedback(const char* soundFile, bool background) const;
+
+	int16 fColumns;
+	int16 fRows;
+	rgb_color fBaseColor;
+	rgb_color fLightColor;
+	rgb_color fDarkColor;
+	rgb_color fDisplayColor;
+	float fWidth;
+	float fHeight;
+	char* fCalcDesc;
+	CalcKey* fKeypad;
+	BString* fDisplayText;
+	BMenuItem* fAboutItem;
+	BMenuItem* fOptionsItem;
+	BPopUpMenu* fPopUpMenu;
+	CalcOptions* fOptions;
+	CalcOptionsWindow* fOptionsWindow;
+};
