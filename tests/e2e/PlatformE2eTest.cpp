@@ -199,4 +199,15 @@ TEST_F(PlatformE2eTest, PlayedSoundReachesTheAudioOutput)
 	EXPECT_EQ(std::count(samples.begin(), samples.end(), 3000), kFrames);
 }
 
+TEST_F(PlatformE2eTest, SigtermEndsRunThroughQuitRequested)
+{
+	QProcess& probe = fProbe->Process();
+	probe.terminate();
+	EXPECT_EQ(fProbe->ReadLine(), "quit-requested");
+	EXPECT_EQ(fProbe->ReadLine(), "run-ended");
+	ASSERT_TRUE(probe.waitForFinished(10000));
+	EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit);
+	EXPECT_EQ(probe.exitCode(), 0);
+}
+
 } // namespace

@@ -7,65 +7,60 @@
 //   numlock     Num Lock on, Caps and Scroll Lock kept  -> "modifiers HEX"
 //   sound PATH  play_sound, waiting for its end         -> "sound STATUS"
 //   save PATH   writes the view's backing image as PNG  -> "saved"
-//   quit        ends the program
-// At its first paint it prints "ready WINDOW-ID".
+//   quit        asks the application to quit
+// Once running it prints "ready WINDOW-ID"; "quit-requested" when QuitRequested is asked, and
+// "run-ended" when Run has returned.
+#include "platform/app/BApplication.h"
 #include "platform/app/BClipboard.h"
+#include "platform/interface/BView.h"
+#include "platform/interface/BWindow.h"
 #include "platform/interface/GraphicsDefs.h"
 #include "platform/interface/KeyboardLocks.h"
 #include "platform/media/PlaySound.h"
+#include "platform/qt/QtAccess.h"
 #include "platform/storage/BEntry.h"
 #include "platform/storage/entry_ref.h"
 
-#include <QApplication>
-#include <QImage>
-#include <QPainter>
-#include <QSocketNotifier>
 #include <QWidget>
 
 #include <cstdio>
+#include <iostream>
+#include <memory>
 #include <string>
-
-#include <unistd.h>
+#include <thread>
 
 namespace {
 
-// A view whose backing image holds a few known shapes.
-class ProbeView : public QWidget {
+constexpr uint32 kCommand = four_char_code("cmnd");
+
+void Say(const std::string& line)
+{
+	std::printf("%s\n", line.c_str());
+	std::fflush(stdout);
+}
+
+// Known shapes: the frame's both edges, filled rectangles and a few lines.
+class ProbeView : public BView {
 public:
-	ProbeView() : fImage(221, 141, QImage::Format_RGB32)
+	explicit ProbeView(BRect frame) : BView(frame, "probeView", B_FOLLOW_ALL_SIDES, B_WILL_DRAW)
 	{
-		setFixedSize(fImage.size());
-		setWindowTitle(QStringLiteral("platform probe"));
-		DrawShapes();
+		SetViewColor(B_TRANSPARENT_32_BIT);
 	}
 
-	const QImage& Image() const { return fImage; }
-
-protected:
-	void paintEvent(QPaintEvent*) override
+	void Draw(BRect) override
 	{
-		QPainter(this).drawImage(0, 0, fImage);
-		if (!fShown) {
-			fShown = true;
-			std::printf("ready %llu\n", static_cast<unsigned long long>(winId()));
-			std::fflush(stdout);
-		}
+		SetHighColor(51, 102, 152);
+		FillRect(Bounds());
+		SetHighColor(255, 255, 255);
+		FillRect(BRect(10, 10, 69, 39));
+		SetHighColor(200, 30, 40);
+		FillRect(BRect(100, 50, 139, 89));
+		BeginLineArray(3);
+		AddLine(BPoint(0, 140), BPoint(220, 140), make_color(0, 0, 0));
+		AddLine(BPoint(220, 0), BPoint(220, 140), make_color(0, 0, 0));
+		AddLine(BPoint(20, 100), BPoint(80, 130), make_color(255, 255, 0));
+		EndLineArray();
 	}
-
-private:
-	void DrawShapes()
-	{
-		QPainter painter(&fImage);
-		painter.fillRect(fImage.rect(), QColor(51, 102, 152));
-		painter.fillRect(QRect(10, 10, 60, 30), QColor(255, 255, 255));
-		painter.fillRect(QRect(100, 50, 40, 40), QColor(200, 30, 40));
-		painter.setPen(QColor(0, 0, 0));
-		painter.drawLine(0, 140, 220, 140);
-		painter.drawLine(220, 0, 220, 140);
-	}
-
-	QImage fImage;
-	bool fShown = false;
 };
 
 std::string Hex(uint32 value)
@@ -125,59 +120,104 @@ std::string PlaySound(const std::string& path)
 	return "sound " + std::to_string(play_sound(&ref, true, false, false));
 }
 
-std::string Run(const std::string& line, const ProbeView& view)
-{
-	const size_t space = line.find(' ');
-	const std::string command = line.substr(0, space);
-	const std::string argument = space == std::string::npos ? "" : line.substr(space + 1);
-	if (command == "copy")
-		return Copy(argument);
-	if (command == "paste")
-		return Paste();
-	if (command == "pastecolor")
-		return PasteColor();
-	if (command == "locks") {
-		set_keyboard_locks(std::stoul(argument, nullptr, 16));
-		return "modifiers " + Hex(modifiers());
+class ProbeApplication : public BApplication {
+public:
+	ProbeApplication() : BApplication("application/x-vnd.numilo-platform-probe")
+	{
+		fWindow = new BWindow(BRect(100, 100, 320, 240), "platform probe", B_TITLED_WINDOW, 0);
+		fView = new ProbeView(fWindow->Bounds());
+		fWindow->AddChild(fView);
+		fWindow->Show();
 	}
-	if (command == "numlock") {
-		set_keyboard_locks((modifiers() & (B_CAPS_LOCK | B_SCROLL_LOCK)) | B_NUM_LOCK);
-		return "modifiers " + Hex(modifiers());
+
+	void ReadyToRun() override
+	{
+		fWindow->Lock();
+		const WId id = QtAccess::Widget(fWindow)->winId();
+		fWindow->Unlock();
+		Say("ready " + std::to_string(id));
+		std::thread(ReadCommands).detach();
 	}
-	if (command == "sound")
-		return PlaySound(argument);
-	if (command == "save")
-		return view.Image().save(QString::fromStdString(argument), "PNG") ? "saved" : "not-saved";
-	if (command == "quit") {
-		QApplication::quit();
-		return "quitting";
+
+	bool QuitRequested() override
+	{
+		Say("quit-requested");
+		return BApplication::QuitRequested();
 	}
-	return "unknown " + command;
-}
+
+	void MessageReceived(BMessage* message) override
+	{
+		const char* line = nullptr;
+		if (message->what == kCommand && message->FindString("line", &line) == B_OK)
+			Say(Execute(line));
+		else
+			BApplication::MessageReceived(message);
+	}
+
+private:
+	// Runs on a thread of its own: each line becomes a message to the application.
+	static void ReadCommands()
+	{
+		std::string line;
+		while (std::getline(std::cin, line)) {
+			BMessage command(kCommand);
+			command.AddString("line", line.c_str());
+			be_app->PostMessage(&command);
+			if (line == "quit")
+				return;
+		}
+		be_app->PostMessage(B_QUIT_REQUESTED);
+	}
+
+	std::string Execute(const std::string& line)
+	{
+		const size_t space = line.find(' ');
+		const std::string command = line.substr(0, space);
+		const std::string argument = space == std::string::npos ? "" : line.substr(space + 1);
+		if (command == "copy")
+			return Copy(argument);
+		if (command == "paste")
+			return Paste();
+		if (command == "pastecolor")
+			return PasteColor();
+		if (command == "locks") {
+			set_keyboard_locks(std::stoul(argument, nullptr, 16));
+			return "modifiers " + Hex(modifiers());
+		}
+		if (command == "numlock") {
+			set_keyboard_locks((modifiers() & (B_CAPS_LOCK | B_SCROLL_LOCK)) | B_NUM_LOCK);
+			return "modifiers " + Hex(modifiers());
+		}
+		if (command == "sound")
+			return PlaySound(argument);
+		if (command == "save")
+			return Save(argument);
+		if (command == "quit") {
+			PostMessage(B_QUIT_REQUESTED);
+			return "quitting";
+		}
+		return "unknown " + command;
+	}
+
+	std::string Save(const std::string& path)
+	{
+		fWindow->Lock();
+		const bool saved = QtAccess::BackingImage(fView).save(QString::fromStdString(path), "PNG");
+		fWindow->Unlock();
+		return saved ? "saved" : "not-saved";
+	}
+
+	BWindow* fWindow;
+	ProbeView* fView;
+};
 
 } // namespace
 
-int main(int argc, char** argv)
+int main()
 {
-	QApplication application(argc, argv);
-	ProbeView view;
-	view.show();
-	QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-	std::string pending;
-	QObject::connect(&input, &QSocketNotifier::activated, [&] {
-		char buffer[4096];
-		const ssize_t count = read(STDIN_FILENO, buffer, sizeof(buffer));
-		if (count <= 0) {
-			input.setEnabled(false);
-			QApplication::quit();
-			return;
-		}
-		pending.append(buffer, count);
-		for (size_t end; (end = pending.find('\n')) != std::string::npos;) {
-			std::printf("%s\n", Run(pending.substr(0, end), view).c_str());
-			std::fflush(stdout);
-			pending.erase(0, end + 1);
-		}
-	});
-	return application.exec();
+	auto application = std::make_unique<ProbeApplication>();
+	application->Run();
+	Say("run-ended");
+	application.reset();
+	return 0;
 }
