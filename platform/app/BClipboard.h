@@ -20,8 +20,8 @@ public:
 
 	// Empties Data. B_NOT_ALLOWED unless locked.
 	status_t Clear();
-	// Puts Data on the desktop's clipboard: every B_MIME_TYPE field as the format of its name,
-	// "RGBColor" as application/x-color. B_NOT_ALLOWED unless locked.
+	// Puts Data on the desktop's clipboard: whole for this platform's programs, "text/plain" as
+	// text and "RGBColor" as application/x-color for the others. B_NOT_ALLOWED unless locked.
 	status_t Commit();
 	// The clipboard's content as read by Lock; null unless locked.
 	BMessage* Data();

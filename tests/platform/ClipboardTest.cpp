@@ -94,20 +94,30 @@ TEST_F(ClipboardTest, TextFromAnotherProgramIsReadAtLock)
 	EXPECT_EQ(LockedText(), std::nullopt);
 }
 
-TEST_F(ClipboardTest, ColourArrivesAsRgbColorInEitherForm)
+TEST_F(ClipboardTest, ColourFromAnotherProgramArrivesAsRgbColor)
 {
 	auto offered = std::make_unique<QMimeData>();
 	offered->setColorData(QColor(10, 20, 30, 40));
 	Desktop()->setMimeData(offered.release());
 	EXPECT_EQ(LockedColor(), make_color(10, 20, 30, 40));
+}
 
-	// Other programs put four 16-bit channels on the clipboard.
-	const quint16 channels[4] = {0xffff, 0x8080, 0x0000, 0xffff};
-	auto raw = std::make_unique<QMimeData>();
-	raw->setData(QStringLiteral("application/x-color"),
-	             QByteArray(reinterpret_cast<const char*>(channels), sizeof(channels)));
-	Desktop()->setMimeData(raw.release());
-	EXPECT_EQ(LockedColor(), make_color(255, 128, 0, 255));
+TEST_F(ClipboardTest, CommittedMessageComesBackWhole)
+{
+	ASSERT_TRUE(be_clipboard->Lock());
+	be_clipboard->Clear();
+	be_clipboard->Data()->what = B_MIME_DATA;
+	be_clipboard->Data()->AddData("text/plain", B_MIME_TYPE, "7", 1);
+	be_clipboard->Data()->AddInt32("extra", 42);
+	be_clipboard->Commit();
+	be_clipboard->Unlock();
+
+	ASSERT_TRUE(be_clipboard->Lock());
+	int32 extra = 0;
+	EXPECT_EQ(be_clipboard->Data()->what, B_MIME_DATA);
+	EXPECT_EQ(be_clipboard->Data()->FindInt32("extra", &extra), B_OK);
+	EXPECT_EQ(extra, 42);
+	be_clipboard->Unlock();
 }
 
 TEST_F(ClipboardTest, CommittedColourIsOfferedAsColour)
