@@ -8,6 +8,27 @@
 namespace {
 
 const char* const sMixerLibraryName = "libSDL2_mixer-2.0.so.0";
+const char* const sAlsaLibraryName = "libasound.so.2";
+
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int error,
+                                  const char* format, ...);
+
+void DiscardAlsaError(const char*, int, const char*, int, const char*, ...)
+{
+}
+
+// ALSA reports every device it fails to open on standard error, and SDL tries it when no sound
+// server answers: a machine without a sound card would print a screenful at the first sound.
+// The library stays loaded, so SDL finds it with the handler already set.
+void SilenceAlsa()
+{
+	void* alsa = dlopen(sAlsaLibraryName, RTLD_NOW | RTLD_LOCAL);
+	if (alsa == nullptr)
+		return;
+	using SetHandler = int (*)(AlsaErrorHandler);
+	if (auto setHandler = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+		setHandler(DiscardAlsaError);
+}
 
 template <typename Function> bool Resolve(void* handle, const char* name, Function& function)
 {
@@ -42,6 +63,7 @@ const MixerLibrary* MixerLibrary::Get()
 	static bool sLoaded = false;
 	static std::once_flag sOnce;
 	std::call_once(sOnce, [] {
+		SilenceAlsa();
 		void* handle = dlopen(sMixerLibraryName, RTLD_NOW | RTLD_LOCAL);
 		sLoaded = handle != nullptr && ResolveAll(handle, sMixer);
 	});

@@ -1,4 +1,5 @@
-// play_sound in a process without a usable audio device: every call fails, and says nothing.
+// play_sound in a process without a usable audio device: every call fails, and nothing is
+// printed. Each case runs in a process of its own, since a process tries its device only once.
 #include "platform/media/PlaySound.h"
 
 #include "platform/storage/BEntry.h"
@@ -12,21 +13,46 @@
 
 namespace {
 
-TEST(PlaySoundWithoutDevice, FailsQuietlyEveryTime)
+struct NoDeviceCase {
+	const char* name;
+	const char* driver;
+	const char* variable; // another setting that takes the device away, or null
+	const char* value;
+};
+
+class PlaySoundWithoutDevice : public testing::TestWithParam<NoDeviceCase> {};
+
+// Exits 0 when three sounds all fail.
+[[noreturn]] void PlayWithout(const NoDeviceCase& c)
 {
-	setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+	setenv("SDL_AUDIODRIVER", c.driver, 1);
+	if (c.variable != nullptr)
+		setenv(c.variable, c.value, 1);
 	char pattern[] = "/tmp/numilo-nosound-XXXXXX";
 	const std::filesystem::path directory = mkdtemp(pattern);
 	const std::filesystem::path sound = directory / "short.AIFF";
 	sound_files::WriteConstantAiff(sound, 1000, 50);
 	entry_ref ref;
-	ASSERT_EQ(BEntry(sound.c_str()).GetRef(&ref), B_OK);
-
-	testing::internal::CaptureStderr();
+	BEntry(sound.c_str()).GetRef(&ref);
+	bool allFailed = true;
 	for (bool background : {false, true, false})
-		EXPECT_EQ(play_sound(&ref, true, false, background), B_ERROR);
-	EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+		allFailed = allFailed && play_sound(&ref, true, false, background) == B_ERROR;
 	std::filesystem::remove_all(directory);
+	std::exit(allFailed ? 0 : 1);
 }
+
+TEST_P(PlaySoundWithoutDevice, FailsAndPrintsNothing)
+{
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	EXPECT_EXIT(PlayWithout(GetParam()), testing::ExitedWithCode(0), "^$");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, PlaySoundWithoutDevice,
+    testing::Values(NoDeviceCase{"UnknownDriver", "no-such-driver", nullptr, nullptr},
+                    NoDeviceCase{"AlsaWithoutCard", "alsa", "AUDIODEV", "hw:99"},
+                    NoDeviceCase{"NoSoundServer", "pulseaudio", "PULSE_SERVER",
+                                 "unix:/nonexistent/pulse"}),
+    [](const testing::TestParamInfo<NoDeviceCase>& info) { return info.param.name; });
 
 } // namespace
