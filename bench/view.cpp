@@ -1,0 +1,68 @@
+// The calculator view's real work on Qt's offscreen platform: a key press that evaluates the
+// display and redraws the strip, and full redraws of a small and a large view.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "platform/app/AppDefs.h"
+#include "platform/app/BApplication.h"
+#include "platform/app/BMessage.h"
+#include "platform/interface/BWindow.h"
+#include "view/CalcView.h"
+
+namespace {
+
+const char* const kDesc = "7 8 9 ( ) 4 5 6 * / 1 2 3 + - 0 . BS = C";
+
+// One application for the run; each benchmark gets a view of its size in a locked window.
+class ViewBench {
+public:
+	explicit ViewBench(BRect frame)
+	{
+		static std::unique_ptr<BApplication> sApplication = [] {
+			setenv("QT_QPA_PLATFORM", "offscreen", 0);
+			return std::make_unique<BApplication>("application/x-vnd.zentrel-numilo-bench");
+		}();
+		fWindow = std::make_unique<BWindow>(BRect(0, 0, frame.Width(), frame.Height()), "bench",
+		                                    B_TITLED_WINDOW, 0);
+		fWindow->Lock();
+		fView = new CalcView(frame, kDesc, {51, 102, 152, 255});
+		fWindow->AddChild(fView);
+		fWindow->Show();
+	}
+	~ViewBench() { fWindow->Unlock(); }
+
+	CalcView* View() const { return fView; }
+
+private:
+	std::unique_ptr<BWindow> fWindow;
+	CalcView* fView;
+};
+
+void BM_PressEqualsEvaluatesAndRedraws(benchmark::State& state)
+{
+	ViewBench bench(BRect(0, 0, 220, 140));
+	CalcView* view = bench.View();
+	BMessage line(B_MIME_DATA);
+	line.AddData("text/plain", B_MIME_TYPE, " 9+3*4", 6);
+	for (auto _ : state) {
+		state.PauseTiming();
+		view->PressKey("C");
+		view->Paste(&line);
+		state.ResumeTiming();
+		view->PressKey("=");
+	}
+}
+
+void BM_FullDraw(benchmark::State& state)
+{
+	ViewBench bench(BRect(0, 0, float(state.range(0)), float(state.range(1))));
+	for (auto _ : state)
+		bench.View()->Draw(bench.View()->Bounds());
+}
+
+} // namespace
+
+BENCHMARK(BM_PressEqualsEvaluatesAndRedraws)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullDraw)->Args({220, 140})->Args({1100, 700})->Unit(benchmark::kMicrosecond);
