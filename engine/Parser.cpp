@@ -15,10 +15,10 @@
 // step: every character is looked at a bounded number of times, however long or deep the text.
 #include "engine/Parser.h"
 
-#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <locale.h>
 #include <new>
 #include <string_view>
@@ -29,18 +29,22 @@ ParseErrorMsg gParseError = {kDivisionByZero, 0, 0};
 
 const int16_t kPriorityArray[7] = {4, 1, 1, 2, 2, 2, 3};
 
-// What the interpreter keeps to make the parse linear: the pairing of parentheses and the nesting
-// depth while it is being constructed, and an index of the variable names once there are many.
+// What the parse under way keeps to stay linear: the pairing of parentheses and the depth.
 struct ParseState {
-	std::vector<int32_t>
-	    closing; // per offset from text: the offset of the ")" closing a "(", or -1
+	// Per offset from text: the offset of the ")" that closes the "(" there, or -1.
+	const int32_t* closing = nullptr;
+	int32_t size = 0;
 	int32_t depth = 0;
-	std::unordered_map<std::string_view, int32_t> names;
 
 	static ParseState* Of(const ParseInfo* span)
 	{
-		return span->interpreter != nullptr ? span->interpreter->fState.get() : nullptr;
+		return span->interpreter != nullptr ? span->interpreter->fParse : nullptr;
 	}
+};
+
+// The names of a long variable list by hash, so that each lookup costs the same.
+struct NameIndex {
+	std::unordered_map<std::string_view, int32_t> names;
 };
 
 namespace {
@@ -128,7 +132,7 @@ char* ClosingParenthesis(const ParseInfo* span, char* open)
 {
 	const ParseState* state = ParseState::Of(span);
 	const ptrdiff_t at = open - span->text;
-	if (state != nullptr && at >= 0 && at < static_cast<ptrdiff_t>(state->closing.size())) {
+	if (state != nullptr && at >= 0 && at < state->size) {
 		const int32_t close = state->closing[at];
 		return (close >= 0 && span->text + close <= span->last) ? span->text + close : nullptr;
 	}
@@ -144,11 +148,11 @@ char* ClosingParenthesis(const ParseInfo* span, char* open)
 
 // Pairs every "(" of text[0..size) with its ")" in one pass; the array doubles as the stack of
 // groups still open, each open entry holding -2 minus the offset of the group open before it.
-void PairParentheses(const char* text, int32_t size, std::vector<int32_t>& closing)
+void PairParentheses(const char* text, int32_t size, int32_t* closing)
 {
-	closing.assign(static_cast<size_t>(size), -1);
 	int32_t open = -1;
 	for (int32_t i = 0; i < size; i++) {
+		closing[i] = -1;
 		if (text[i] == '(') {
 			closing[i] = -2 - open;
 			open = i;
@@ -184,6 +188,22 @@ double ParseNumber(const char* buffer, char** end)
 	static const locale_t sCLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
 	return sCLocale != static_cast<locale_t>(0) ? strtod_l(buffer, end, sCLocale)
 	                                            : std::strtod(buffer, end);
+}
+
+// A whole number of up to 15 digits is exact in a double, so it is summed up directly, with
+// the same result as the full conversion.
+bool ConvertSmallInteger(const char* digits, size_t length, double* value)
+{
+	if (length == 0 || length > 15)
+		return false;
+	double sum = 0.0;
+	for (size_t i = 0; i < length; i++) {
+		if (!IsDigit(digits[i]))
+			return false;
+		sum = sum * 10.0 + (digits[i] - '0');
+	}
+	*value = sum;
+	return true;
 }
 
 // Parses a span into an operand that the caller owns from now on.
@@ -446,6 +466,8 @@ void Parser::EvaluateConstant(ParseInfo* span, double* value, Parser** child)
 bool Parser::ConvertStringToValue(ParseInfo* span, double* value)
 {
 	const size_t length = span->last >= span->first ? span->last - span->first + 1 : 0;
+	if (ConvertSmallInteger(span->first, length, value))
+		return true;
 	char small[64];
 	char* buffer = small;
 	if (length >= sizeof(small)) {
@@ -857,27 +879,38 @@ bool Variable::IsConstant()
 
 // FunctionInterpreter: the entry, and the variable list.
 
+// Parses and folds the whole text. The pairing of parentheses is kept on the stack for a
+// display-sized text and on the heap for a pasted one; it goes when the constructor returns.
 FunctionInterpreter::FunctionInterpreter(ParseInfo* info)
 {
 	info->interpreter = this;
 	if (*info->first == '=')
 		info->first++;
+	int32_t small[256];
+	std::vector<int32_t> large;
+	ParseState state;
+	const ptrdiff_t size = info->last - info->text + 1;
+	if (size > 0 && size <= INT32_MAX) {
+		int32_t* closing = small;
+		if (size > static_cast<ptrdiff_t>(std::size(small))) {
+			OrOutOfMemory([&] { large.resize(static_cast<size_t>(size)); });
+			closing = large.data();
+		}
+		PairParentheses(info->text, static_cast<int32_t>(size), closing);
+		state = ParseState{closing, static_cast<int32_t>(size), 0};
+	}
+	fParse = &state;
 	try {
-		OrOutOfMemory([&] {
-			fState = std::make_unique<ParseState>();
-			const ptrdiff_t size = info->last - info->text + 1;
-			if (size > 0)
-				PairParentheses(info->text, static_cast<int32_t>(size), fState->closing);
-		});
 		Operand root = ParseOperand(this, info);
 		FoldSlot(root);
 		fValue = root.value;
 		fRoot = root.node.release();
 	} catch (...) {
+		fParse = nullptr;
 		ReleaseVariables();
 		throw;
 	}
-	fState->closing = std::vector<int32_t>();
+	fParse = nullptr;
 }
 
 FunctionInterpreter::~FunctionInterpreter()
@@ -913,8 +946,8 @@ int32_t FunctionInterpreter::AddVariable(ParseInfo* span)
 				return i;
 		}
 	} else {
-		const auto found = fState->names.find(name);
-		if (found != fState->names.end())
+		const auto found = fNameIndex->names.find(name);
+		if (found != fNameIndex->names.end())
 			return found->second;
 	}
 	const int32_t index = fVariableCount;
@@ -966,11 +999,12 @@ void FunctionInterpreter::AddVariableToList(ParseInfo* span)
 	try {
 		OrOutOfMemory([&] {
 			if (index + 1 == kIndexedNames) {
+				fNameIndex = std::make_unique<NameIndex>();
 				for (int32_t i = 0; i < index; i++)
-					fState->names.emplace(fVariables[i].name, i);
+					fNameIndex->names.emplace(fVariables[i].name, i);
 			}
 			if (index + 1 >= kIndexedNames)
-				fState->names.emplace(std::string_view(name, length), index);
+				fNameIndex->names.emplace(std::string_view(name, length), index);
 		});
 	} catch (...) {
 		std::free(name);

@@ -9,6 +9,7 @@
 
 class FunctionInterpreter;
 class Parser;
+struct NameIndex;
 struct ParseState;
 
 // A span of the expression text; first and last are inclusive, the span is empty when last < first.
@@ -355,7 +356,8 @@ private:
 	VariableEntry* fVariables = nullptr;
 	int32_t fVariableCount = 0;
 	int32_t fVariableCapacity = 0;
-	std::unique_ptr<ParseState> fState;
+	ParseState* fParse = nullptr;          // the parse under way, while the constructor runs
+	std::unique_ptr<NameIndex> fNameIndex; // made once there are many names
 };
 
 #endif // NUMILO_ENGINE_PARSER_H
