@@ -147,6 +147,28 @@ TEST_F(PlatformE2eTest, KeyboardLocksReachTheServer)
 	}
 }
 
+TEST_F(PlatformE2eTest, HeldModifierKeysAreReported)
+{
+	const struct {
+		const char* key;
+		const char* expected;
+	} cases[] = {
+	    {"Shift_L", "modifiers 1"},
+	    {"Alt_L", "modifiers 2"},
+	    {"Control_L", "modifiers 4"},
+	    {"Super_L", "modifiers 40"},
+	};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.key);
+		const QString key = QString::fromLatin1(c.key);
+		ASSERT_EQ(
+		    fSession->Run(QStringLiteral("xdotool"), {QStringLiteral("keydown"), key}).exitCode, 0);
+		EXPECT_EQ(fProbe->Command("modifiers"), c.expected);
+		fSession->Run(QStringLiteral("xdotool"), {QStringLiteral("keyup"), key});
+		EXPECT_EQ(fProbe->Command("modifiers"), "modifiers 0");
+	}
+}
+
 // The first mismatching pixel, or "" when the two images are equal.
 std::string Difference(const QImage& screen, const QImage& backing)
 {

@@ -3,6 +3,7 @@
 //   copy TEXT   puts TEXT on be_clipboard               -> "copied"
 //   paste       reads be_clipboard's text               -> "pasted TEXT" or "pasted-nothing"
 //   pastecolor  reads be_clipboard's colour             -> "color R G B A" or "color-nothing"
+//   modifiers   modifiers()                             -> "modifiers HEX"
 //   locks HEX   set_keyboard_locks(HEX)                 -> "modifiers HEX" (after the change)
 //   numlock     Num Lock on, Caps and Scroll Lock kept  -> "modifiers HEX"
 //   sound PATH  play_sound, waiting for its end         -> "sound STATUS"
@@ -180,6 +181,8 @@ private:
 			return Paste();
 		if (command == "pastecolor")
 			return PasteColor();
+		if (command == "modifiers")
+			return "modifiers " + Hex(modifiers());
 		if (command == "locks") {
 			set_keyboard_locks(std::stoul(argument, nullptr, 16));
 			return "modifiers " + Hex(modifiers());
