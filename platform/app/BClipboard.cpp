@@ -13,9 +13,11 @@
 
 namespace {
 
+// QClipboard needs a GUI application and its thread.
 bool ClipboardReachable()
 {
-	return qApp != nullptr && QThread::currentThread() == qApp->thread();
+	const auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+	return application != nullptr && QThread::currentThread() == application->thread();
 }
 
 BClipboard sSystemClipboard;

@@ -21,16 +21,19 @@ struct X11Keyboard {
 	Atom scrollLockIndicator = 0;
 };
 
-bool OnGuiThread()
+QGuiApplication* GuiApplication()
 {
-	return qApp != nullptr && QThread::currentThread() == qApp->thread();
+	return qobject_cast<QGuiApplication*>(QCoreApplication::instance());
 }
 
+// Qt's own connection to the X server, used only on the GUI thread, as Qt uses it.
 Display* QtX11Display()
 {
-	if (!OnGuiThread() || QGuiApplication::platformName() != QLatin1String("xcb"))
+	QGuiApplication* application = GuiApplication();
+	if (application == nullptr || QThread::currentThread() != application->thread() ||
+	    QGuiApplication::platformName() != QLatin1String("xcb"))
 		return nullptr;
-	auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+	auto* x11 = application->nativeInterface<QNativeInterface::QX11Application>();
 	return x11 != nullptr ? x11->display() : nullptr;
 }
 
@@ -88,7 +91,7 @@ uint32 HeldKeys(unsigned int mods)
 
 void beep()
 {
-	if (qApp != nullptr)
+	if (GuiApplication() != nullptr)
 		QApplication::beep();
 }
 

@@ -28,6 +28,11 @@ SoundPlayer& SoundPlayer::Default()
 	return sPlayer;
 }
 
+// The mixer library is looked up first, so that it outlives the player at exit.
+SoundPlayer::SoundPlayer() : fMixer(MixerLibrary::Get())
+{
+}
+
 SoundPlayer::~SoundPlayer()
 {
 	Close();
@@ -73,7 +78,6 @@ bool SoundPlayer::EnsureOpen()
 	if (fState != DeviceState::kClosed)
 		return fState == DeviceState::kOpen;
 	fState = DeviceState::kFailed;
-	fMixer = MixerLibrary::Get();
 	if (fMixer == nullptr)
 		return false;
 	// The application handles SIGINT and SIGTERM itself.

@@ -41,7 +41,7 @@ private:
 
 	enum class DeviceState { kClosed, kOpen, kFailed };
 
-	SoundPlayer() = default;
+	SoundPlayer();
 
 	// All of these but ServeQueue and Close run with fLock held.
 	bool EnsureOpen();
