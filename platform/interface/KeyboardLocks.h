@@ -1,6 +1,7 @@
 // The keyboard's modifier state, its lock keys and the display's bell.
-// On an X11 display through the X keyboard extension; on any other display (offscreen, Wayland)
-// modifiers() reports 0 and set_keyboard_locks() changes nothing.
+// On an X11 display through the X keyboard extension, on the GUI thread; on any other display
+// (offscreen, Wayland), or called from another thread, modifiers() reports 0 and
+// set_keyboard_locks() changes nothing.
 #pragma once
 
 #include "platform/support/SupportDefs.h"
@@ -17,13 +18,12 @@ enum {
 	B_OPTION_KEY = 0x40,
 };
 
-// Rings the display's bell.
+// Rings the display's bell (nothing without a GUI application).
 void beep();
 
 // The modifier keys held down now and the lock keys that are on.
 uint32 modifiers();
 
 // Turns each of B_CAPS_LOCK, B_SCROLL_LOCK and B_NUM_LOCK on where its bit is set in locks and
-// off where it is clear; other bits are ignored. Call it on the GUI thread; elsewhere it does
-// nothing.
+// off where it is clear; other bits are ignored. The keyboard's lights follow.
 void set_keyboard_locks(uint32 locks);
