@@ -108,6 +108,18 @@ TEST(NestingBound, KeptChainLinksCountAsLevels)
 	ExpectValue(Repeat("1+", kMaxNestingDepth * 10) + "x", 10 * kMaxNestingDepth);
 }
 
+// The tallest tree the bound lets through: a deepest operand at the bottom of a longest chain.
+TEST(NestingBound, TallestKeptTreeEvaluatesAndIsReleased)
+{
+	const int levels = kMaxNestingDepth - 2;
+	const std::string text =
+	    "(" + Nest("x+(", "x", levels) + ")" + Repeat("+x", kMaxNestingDepth - 1);
+	ExpressionText expression(text);
+	FunctionInterpreter interpreter(expression.Info());
+	interpreter.SetVariableValue(1.0, 0);
+	EXPECT_DOUBLE_EQ(interpreter.Evaluate(), levels + 1 + kMaxNestingDepth - 1);
+}
+
 TEST(NestingBound, ErrorsBeforeTheBoundAreReportedFirst)
 {
 	ExpectConstructionError("*" + Nest("-(", "1", 100000), kSyntaxError, 0, 0);
