@@ -34,6 +34,7 @@ float BFont::StringWidth(const char* text, int32 length) const
 {
 	if (text == nullptr || length <= 0)
 		return 0;
-	const QFontMetricsF metrics(ToQFont(*this), FontMeasureDevice());
-	return static_cast<float>(metrics.horizontalAdvance(QString::fromUtf8(text, length)));
+	const QFontMetricsF metrics(ReferenceQFont(*this));
+	return static_cast<float>(metrics.horizontalAdvance(QString::fromUtf8(text, length)) *
+	                          ReferenceScale(*this));
 }

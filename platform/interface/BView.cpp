@@ -304,8 +304,8 @@ void BView::DrawString(const char* text, BPoint where)
 {
 	if (!CanDraw() || text == nullptr || *text == '\0')
 		return;
-	fPrivate->Image()->DrawText(ToQPointF(where), QString::fromUtf8(text), ToQFont(fFont),
-	                            ToOpaqueQColor(fHighColor));
+	fPrivate->Image()->DrawText(ToQPointF(where), QString::fromUtf8(text), ReferenceQFont(fFont),
+	                            ReferenceScale(fFont), ToOpaqueQColor(fHighColor));
 }
 
 void BView::BeginLineArray(int32 count)

@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/qt/FontMapping.h"
-
 namespace {
 
 QImage PatternTile(const pattern& fill, QColor high, QColor low, bool keepLow)
@@ -22,6 +20,13 @@ QImage PatternTile(const pattern& fill, QColor high, QColor low, bool keepLow)
 		}
 	}
 	return tile;
+}
+
+// The rectangle with both points as corners, both included.
+QRect Span(QPoint a, QPoint b)
+{
+	return QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+	             QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
 }
 
 bool IsAxisAligned(const BackingImage::Line& line)
@@ -39,7 +44,6 @@ void BackingImage::Resize(QSize size, qreal dpr)
 	                   std::clamp(static_cast<int>(std::ceil(size.height() * dpr)), 0, kMaxSide));
 	fImage = QImage(device, QImage::Format_ARGB32_Premultiplied);
 	fImage.setDevicePixelRatio(dpr);
-	SetFontResolution(fImage);
 	fImage.fill(Qt::white);
 }
 
@@ -63,11 +67,11 @@ void BackingImage::DrawLines(const std::vector<Line>& lines)
 {
 	QRect dirty;
 	for (const Line& line : lines)
-		dirty |= QRect(line.start, line.end).normalized();
+		dirty |= Span(line.start, line.end);
 	Paint(dirty, [&](QPainter& painter) {
 		for (const Line& line : lines) {
 			if (IsAxisAligned(line)) {
-				painter.fillRect(QRect(line.start, line.end).normalized(), line.color);
+				painter.fillRect(Span(line.start, line.end), line.color);
 				continue;
 			}
 			// Through the pixel centres, with square caps covering both end pixels.
@@ -78,17 +82,22 @@ void BackingImage::DrawLines(const std::vector<Line>& lines)
 	});
 }
 
-void BackingImage::DrawText(QPointF baseline, const QString& text, const QFont& font, QColor color)
+void BackingImage::DrawText(QPointF baseline, const QString& text, const QFont& font, qreal scale,
+                            QColor color)
 {
-	const QFontMetricsF metrics(font, FontMeasureDevice());
-	const QRectF box(baseline.x(), baseline.y() - metrics.ascent(), metrics.horizontalAdvance(text),
-	                 metrics.height());
+	if (scale <= 0)
+		return;
+	const QFontMetricsF metrics(font);
+	const QRectF box(baseline.x(), baseline.y() - metrics.ascent() * scale,
+	                 metrics.horizontalAdvance(text) * scale, metrics.height() * scale);
 	const QRect dirty = box.toAlignedRect().adjusted(-2, -2, 2, 2);
 	Paint(dirty, [&](QPainter& painter) {
 		painter.setRenderHint(QPainter::TextAntialiasing);
+		painter.translate(baseline);
+		painter.scale(scale, scale);
 		painter.setFont(font);
 		painter.setPen(color);
-		painter.drawText(baseline, text);
+		painter.drawText(QPointF(0, 0), text);
 	});
 }
 

@@ -31,7 +31,9 @@ public:
 	void Fill(const QRect& rect, QColor color);
 	void FillPattern(const QRect& rect, const pattern& fill, QColor high, QColor low, bool keepLow);
 	void DrawLines(const std::vector<Line>& lines);
-	void DrawText(QPointF baseline, const QString& text, const QFont& font, QColor color);
+	// font at scale times its pixel size.
+	void DrawText(QPointF baseline, const QString& text, const QFont& font, qreal scale,
+	              QColor color);
 
 	// For the widget's paint event.
 	void CopyTo(QPainter& painter, const QRect& area) const;

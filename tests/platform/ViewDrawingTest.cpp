@@ -1,0 +1,284 @@
+// Drawing into a view's backing image, read back pixel by pixel: rectangles and lines with both
+// edges, colours drawn opaque in copy mode, patterns, text inside its box, the platform's own
+// redraws and the copy that reaches the screen.
+#include <QFontMetricsF>
+#include <QTest>
+#include <QWidget>
+
+#include "platform/interface/BFont.h"
+#include "platform/qt/FontMapping.h"
+#include "platform/qt/QtAccess.h"
+#include "tests/platform/InterfaceTestSupport.h"
+
+namespace {
+
+constexpr QRgb sWhite = 0xffffffff;
+constexpr QRgb sRed = 0xffff0000;
+constexpr QRgb sBlack = 0xff000000;
+
+class DrawingTest : public ShownViewFixture {
+protected:
+	// Runs drawing with the window locked, as inside a hook.
+	void Paint(const std::function<void(BView*)>& drawing)
+	{
+		fWindow->Lock();
+		drawing(fView);
+		fWindow->Unlock();
+	}
+};
+
+struct RectCase {
+	BRect rect;
+	QRect pixels;
+};
+
+class FillRectTest : public DrawingTest, public ::testing::WithParamInterface<RectCase> {};
+
+TEST_P(FillRectTest, CoversBothEdgesAndNothingOutside)
+{
+	const RectCase& c = GetParam();
+	Paint([&](BView* view) {
+		view->SetHighColor(255, 0, 0);
+		view->FillRect(c.rect);
+	});
+	for (int y = c.pixels.top() - 1; y <= c.pixels.bottom() + 1; ++y) {
+		for (int x = c.pixels.left() - 1; x <= c.pixels.right() + 1; ++x) {
+			const QRgb expected = c.pixels.contains(x, y) ? sRed : sWhite;
+			EXPECT_EQ(Pixel(x, y), expected) << "at " << x << ", " << y;
+		}
+	}
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rectangles, FillRectTest,
+    ::testing::Values(
+        RectCase{BRect(10, 20, 13, 22), QRect(QPoint(10, 20), QPoint(13, 22))},
+        RectCase{BRect(5, 5, 5, 5), QRect(QPoint(5, 5), QPoint(5, 5))},
+        RectCase{BRect(10.4f, 20.5f, 12.5f, 22.49f), QRect(QPoint(10, 21), QPoint(13, 22))},
+        RectCase{BRect(200, 130, 219, 139), QRect(QPoint(200, 130), QPoint(219, 139))}));
+
+TEST_F(DrawingTest, FillReachesTheLastPixelOfTheBounds)
+{
+	Paint([](BView* view) {
+		view->SetHighColor(255, 0, 0);
+		view->FillRect(view->Bounds());
+	});
+	EXPECT_EQ(Image().width(), 221 * Image().devicePixelRatio());
+	EXPECT_EQ(Pixel(220, 140), sRed);
+	EXPECT_EQ(Pixel(0, 0), sRed);
+}
+
+TEST_F(DrawingTest, InvalidRectangleDrawsNothing)
+{
+	Paint([](BView* view) {
+		view->SetHighColor(255, 0, 0);
+		view->FillRect(BRect(10, 10, 9, 20));
+	});
+	EXPECT_EQ(Pixel(10, 10), sWhite);
+	EXPECT_EQ(Pixel(9, 10), sWhite);
+}
+
+TEST_F(DrawingTest, AlphaZeroIsOpaqueInCopyMode)
+{
+	Paint([](BView* view) {
+		view->SetDrawingMode(B_OP_COPY);
+		view->SetHighColor(128, 128, 128, 0);
+		view->FillRect(BRect(0, 0, 20, 20));
+	});
+	const QImage image = Image();
+	EXPECT_EQ(image.pixel(10, 10), qRgba(128, 128, 128, 255));
+}
+
+struct LineCase {
+	BPoint start;
+	BPoint end;
+	std::vector<QPoint> covered;
+	std::vector<QPoint> uncovered;
+};
+
+class LineTest : public DrawingTest, public ::testing::WithParamInterface<LineCase> {};
+
+TEST_P(LineTest, CoversBothEndPoints)
+{
+	const LineCase& c = GetParam();
+	Paint([&](BView* view) {
+		view->BeginLineArray(1);
+		view->AddLine(c.start, c.end, make_color(0, 0, 0, 0));
+		view->EndLineArray();
+	});
+	for (const QPoint& p : c.covered)
+		EXPECT_EQ(Pixel(p.x(), p.y()), sBlack) << "at " << p.x() << ", " << p.y();
+	for (const QPoint& p : c.uncovered)
+		EXPECT_EQ(Pixel(p.x(), p.y()), sWhite) << "at " << p.x() << ", " << p.y();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, LineTest,
+    ::testing::Values(
+        LineCase{BPoint(43, 28),
+                 BPoint(43, 140),
+                 {{43, 28}, {43, 80}, {43, 140}},
+                 {{42, 80}, {44, 80}, {43, 27}}},
+        LineCase{BPoint(0, 27), BPoint(220, 27), {{0, 27}, {220, 27}}, {{0, 26}, {0, 28}}},
+        LineCase{BPoint(220, 140), BPoint(220, 28), {{220, 140}, {220, 28}}, {{219, 100}}},
+        LineCase{BPoint(10, 10),
+                 BPoint(20, 20),
+                 {{10, 10}, {15, 15}, {20, 20}},
+                 {{21, 21}, {9, 9}, {15, 10}}},
+        LineCase{BPoint(7, 7), BPoint(7, 7), {{7, 7}}, {{6, 7}, {8, 7}, {7, 6}, {7, 8}}}));
+
+TEST_F(DrawingTest, LaterLinesLieOnTop)
+{
+	Paint([](BView* view) {
+		view->BeginLineArray(4);
+		view->AddLine(BPoint(0, 50), BPoint(100, 50), make_color(255, 0, 0));
+		view->AddLine(BPoint(50, 0), BPoint(50, 100), make_color(0, 0, 0));
+		view->EndLineArray();
+	});
+	EXPECT_EQ(Pixel(50, 50), sBlack);
+	EXPECT_EQ(Pixel(49, 50), sRed);
+}
+
+TEST_F(DrawingTest, PatternTakesHighAndLowColours)
+{
+	Paint([](BView* view) {
+		view->SetHighColor(255, 0, 0);
+		view->SetLowColor(0, 0, 0);
+		view->FillRect(BRect(0, 0, 7, 7), B_MIXED_COLORS);
+	});
+	EXPECT_EQ(Pixel(0, 0), sRed);
+	EXPECT_EQ(Pixel(1, 0), sBlack);
+	EXPECT_EQ(Pixel(0, 1), sBlack);
+	EXPECT_EQ(Pixel(1, 1), sRed);
+}
+
+TEST_F(DrawingTest, OverModeLeavesThePatternsLowPixels)
+{
+	Paint([](BView* view) {
+		view->SetDrawingMode(B_OP_OVER);
+		view->SetHighColor(255, 0, 0);
+		view->SetLowColor(0, 0, 0);
+		view->FillRect(BRect(0, 0, 7, 7), B_MIXED_COLORS);
+		view->FillRect(BRect(10, 0, 17, 7), B_SOLID_LOW);
+	});
+	EXPECT_EQ(Pixel(0, 0), sRed);
+	EXPECT_EQ(Pixel(1, 0), sWhite);
+	EXPECT_EQ(Pixel(12, 3), sWhite);
+}
+
+TEST_F(DrawingTest, TextLiesInsideItsBox)
+{
+	constexpr float kSize = 16.8f;
+	const BPoint baseline(20, 50.4f);
+	float width = 0;
+	Paint([&](BView* view) {
+		view->SetHighColor(0, 0, 0);
+		view->FillRect(view->Bounds());
+		view->SetFont(be_bold_font);
+		view->SetFontSize(kSize);
+		view->SetHighColor(255, 255, 255, 0);
+		width = view->StringWidth("8+");
+		view->DrawString("8+", baseline);
+	});
+	BFont font = *be_bold_font;
+	font.SetSize(kSize);
+	const QFontMetricsF metrics(ReferenceQFont(font));
+	const qreal scale = ReferenceScale(font);
+	const QRectF box(baseline.x - 1, baseline.y - metrics.ascent() * scale - 1, width + 2,
+	                 (metrics.ascent() + metrics.descent()) * scale + 2);
+	int lit = 0;
+	for (int y = 0; y <= 140; ++y) {
+		for (int x = 0; x <= 220; ++x) {
+			if (Pixel(x, y) == sBlack)
+				continue;
+			++lit;
+			EXPECT_TRUE(box.contains(x + 0.5, y + 0.5))
+			    << "text pixel outside its box at " << x << ", " << y;
+		}
+	}
+	EXPECT_GT(lit, 20);
+	EXPECT_GT(width, kSize * 0.8f);
+}
+
+TEST_F(DrawingTest, FontSizesAreFractionalUnits)
+{
+	BFont small = *be_bold_font;
+	small.SetSize(16.8f);
+	BFont large = *be_bold_font;
+	large.SetSize(33.6f);
+	const float smallWidth = small.StringWidth("1234567890");
+	const float largeWidth = large.StringWidth("1234567890");
+	EXPECT_FLOAT_EQ(largeWidth / smallWidth, 2.0f);
+	BFont nearby = small;
+	nearby.SetSize(17.4f);
+	EXPECT_GT(nearby.StringWidth("1234567890"), smallWidth);
+}
+
+TEST_F(DrawingTest, ScreenShowsTheBackingImage)
+{
+	Paint([](BView* view) {
+		view->SetHighColor(0, 0, 255);
+		view->FillRect(BRect(30, 40, 60, 70));
+	});
+	QWidget* widget = QtAccess::Widget(fView);
+	ASSERT_TRUE(WaitUntil([&] { return widget->grab().toImage().pixel(45, 55) == 0xff0000ffu; }));
+	const QImage screen = widget->grab().toImage();
+	EXPECT_EQ(screen.pixel(29, 55) | 0xff000000u, sWhite);
+	EXPECT_EQ(screen.pixel(60, 70) | 0xff000000u, 0xff0000ffu);
+}
+
+TEST_F(DrawingTest, DrawingOutsideAWindowDoesNothing)
+{
+	RecordingView loose(BRect(0, 0, 10, 10), "loose");
+	loose.SetHighColor(255, 0, 0);
+	loose.FillRect(loose.Bounds());
+	loose.BeginLineArray(1);
+	loose.AddLine(BPoint(0, 0), BPoint(5, 5), make_color(0, 0, 0));
+	loose.EndLineArray();
+	EXPECT_TRUE(QtAccess::BackingImage(&loose).isNull());
+}
+
+struct EraseCase {
+	rgb_color viewColor;
+	QRgb expected;
+};
+
+class PlatformRedrawTest : public ::testing::TestWithParam<EraseCase> {};
+
+// The first Show draws the whole view once, after erasing it with the view colour unless that
+// is transparent.
+TEST_P(PlatformRedrawTest, FirstShowErasesThenDrawsTheBounds)
+{
+	RecordingWindow window(BRect(10, 10, 110, 60));
+	auto* view = new RecordingView(BRect(0, 0, 100, 50), "erased");
+	view->SetViewColor(GetParam().viewColor);
+	view->painter = [](BView* self) {
+		self->SetHighColor(255, 0, 0);
+		self->FillRect(BRect(0, 0, 9, 9));
+	};
+	window.AddChild(view);
+	EXPECT_TRUE(view->draws.empty());
+	window.Show();
+	ASSERT_EQ(view->draws.size(), 1u);
+	EXPECT_EQ(view->draws[0], BRect(0, 0, 100, 50));
+	const QImage image = QtAccess::BackingImage(view);
+	EXPECT_EQ(image.pixel(5, 5), sRed);
+	EXPECT_EQ(image.pixel(50, 30) | 0xff000000u, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(ViewColours, PlatformRedrawTest,
+                         ::testing::Values(EraseCase{make_color(0, 0, 255), 0xff0000ffu},
+                                           EraseCase{B_TRANSPARENT_32_BIT, sWhite}));
+
+TEST(ViewWithoutWillDraw, IsFilledWithItsViewColourAndNeverDrawn)
+{
+	RecordingWindow window(BRect(10, 10, 110, 60));
+	auto* view = new RecordingView(BRect(0, 0, 100, 50), "plain", B_FOLLOW_ALL_SIDES, 0);
+	view->SetViewColor(0, 255, 0);
+	window.AddChild(view);
+	window.Show();
+	EXPECT_TRUE(view->draws.empty());
+	EXPECT_EQ(QtAccess::BackingImage(view).pixel(50, 25), 0xff00ff00u);
+}
+
+} // namespace

@@ -1,0 +1,207 @@
+// Input reaching a view's hooks: keys as bytes in KeyDown, the edit shortcuts as B_CUT, B_COPY
+// and B_PASTE in MessageReceived, mouse presses in MouseDown with the current message's fields,
+// and messages built by hand dispatched the same way.
+#include <QTest>
+#include <QWidget>
+
+#include "platform/interface/KeyboardLocks.h"
+#include "platform/qt/QtAccess.h"
+#include "tests/platform/InterfaceTestSupport.h"
+
+namespace {
+
+class InputTest : public ShownViewFixture {
+protected:
+	QWidget* ViewWidget() const { return QtAccess::Widget(fView); }
+};
+
+struct KeyCase {
+	Qt::Key key;
+	Qt::KeyboardModifiers modifiers;
+	const char* text;
+	std::string bytes;
+};
+
+class KeyBytesTest : public InputTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(KeyBytesTest, ReachKeyDown)
+{
+	const KeyCase& c = GetParam();
+	QTest::sendKeyEvent(QTest::Click, ViewWidget(), c.key, QString::fromUtf8(c.text), c.modifiers);
+	ASSERT_EQ(fView->keys.size(), 1u);
+	EXPECT_EQ(fView->keys[0], c.bytes);
+	EXPECT_TRUE(fView->received.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyBytesTest,
+                         ::testing::Values(KeyCase{Qt::Key_Backspace, Qt::NoModifier, "\b", "\x08"},
+                                           KeyCase{Qt::Key_Return, Qt::NoModifier, "\r", "\x0a"},
+                                           KeyCase{Qt::Key_Enter, Qt::KeypadModifier, "\r", "\x0a"},
+                                           KeyCase{Qt::Key_Escape, Qt::NoModifier, "\x1b", "\x1b"},
+                                           KeyCase{Qt::Key_Left, Qt::NoModifier, "", "\x1c"},
+                                           KeyCase{Qt::Key_Right, Qt::NoModifier, "", "\x1d"},
+                                           KeyCase{Qt::Key_Up, Qt::NoModifier, "", "\x1e"},
+                                           KeyCase{Qt::Key_Down, Qt::NoModifier, "", "\x1f"},
+                                           KeyCase{Qt::Key_Delete, Qt::NoModifier, "\x7f", "\x7f"},
+                                           KeyCase{Qt::Key_Space, Qt::NoModifier, " ", " "},
+                                           KeyCase{Qt::Key_Tab, Qt::NoModifier, "\t", "\t"},
+                                           KeyCase{Qt::Key_7, Qt::KeypadModifier, "7", "7"},
+                                           KeyCase{Qt::Key_C, Qt::NoModifier, "c", "c"},
+                                           KeyCase{Qt::Key_BraceLeft, Qt::ShiftModifier, "{", "{"},
+                                           KeyCase{Qt::Key_Eacute, Qt::NoModifier, "\xc3\xa9",
+                                                   "\xc3\xa9"}));
+
+TEST_F(InputTest, KeyMessageCarriesBytesAndModifiers)
+{
+	QTest::sendKeyEvent(QTest::Click, ViewWidget(), Qt::Key_Plus, QStringLiteral("+"),
+	                    Qt::ShiftModifier);
+	ASSERT_EQ(fView->keyMessages.size(), 1u);
+	const BMessage& message = fView->keyMessages[0];
+	EXPECT_EQ(message.what, B_KEY_DOWN);
+	const char* bytes = nullptr;
+	ASSERT_EQ(message.FindString("bytes", &bytes), B_OK);
+	EXPECT_STREQ(bytes, "+");
+	int32 modifiers = 0;
+	ASSERT_EQ(message.FindInt32("modifiers", &modifiers), B_OK);
+	EXPECT_EQ(modifiers, B_SHIFT_KEY);
+}
+
+TEST_F(InputTest, ModifierKeysAloneGiveNothing)
+{
+	QTest::keyClick(ViewWidget(), Qt::Key_Shift);
+	QTest::keyClick(ViewWidget(), Qt::Key_Control);
+	EXPECT_TRUE(fView->keys.empty());
+	EXPECT_TRUE(fView->received.empty());
+}
+
+struct ShortcutCase {
+	Qt::Key key;
+	Qt::KeyboardModifiers modifiers;
+	uint32 command;
+};
+
+class EditShortcutTest : public InputTest, public ::testing::WithParamInterface<ShortcutCase> {};
+
+TEST_P(EditShortcutTest, ReachMessageReceivedInsteadOfKeyDown)
+{
+	const ShortcutCase& c = GetParam();
+	QTest::keyClick(ViewWidget(), c.key, c.modifiers);
+	EXPECT_TRUE(fView->keys.empty());
+	ASSERT_EQ(fView->received.size(), 1u);
+	EXPECT_EQ(fView->received[0].what, c.command);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shortcuts, EditShortcutTest,
+    ::testing::Values(ShortcutCase{Qt::Key_X, Qt::ControlModifier, B_CUT},
+                      ShortcutCase{Qt::Key_Delete, Qt::ShiftModifier, B_CUT},
+                      ShortcutCase{Qt::Key_C, Qt::ControlModifier, B_COPY},
+                      ShortcutCase{Qt::Key_Insert, Qt::ControlModifier, B_COPY},
+                      ShortcutCase{Qt::Key_V, Qt::ControlModifier, B_PASTE},
+                      ShortcutCase{Qt::Key_Insert, Qt::ShiftModifier, B_PASTE}));
+
+TEST_F(InputTest, ShortcutWithAnExtraModifierIsAKey)
+{
+	QTest::keyClick(ViewWidget(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+	EXPECT_TRUE(fView->received.empty());
+}
+
+struct MouseCase {
+	Qt::MouseButton button;
+	Qt::KeyboardModifiers modifiers;
+	int32 buttons;
+	int32 modifierBits;
+};
+
+class MouseDownTest : public InputTest, public ::testing::WithParamInterface<MouseCase> {};
+
+TEST_P(MouseDownTest, ReachesMouseDownWithTheCurrentMessage)
+{
+	const MouseCase& c = GetParam();
+	QTest::mouseClick(ViewWidget(), c.button, c.modifiers, QPoint(43, 60));
+	ASSERT_EQ(fView->mouseDowns.size(), 1u);
+	EXPECT_EQ(fView->mouseDowns[0], BPoint(43, 60));
+	ASSERT_EQ(fView->mouseMessages.size(), 1u);
+	const BMessage& message = fView->mouseMessages[0];
+	EXPECT_EQ(message.what, B_MOUSE_DOWN);
+	int32 buttons = 0;
+	int32 modifiers = -1;
+	int32 clicks = 0;
+	BPoint where;
+	EXPECT_EQ(message.FindInt32("buttons", &buttons), B_OK);
+	EXPECT_EQ(message.FindInt32("modifiers", &modifiers), B_OK);
+	EXPECT_EQ(message.FindInt32("clicks", &clicks), B_OK);
+	EXPECT_EQ(message.FindPoint("where", &where), B_OK);
+	EXPECT_EQ(buttons, c.buttons);
+	EXPECT_EQ(modifiers, c.modifierBits);
+	EXPECT_EQ(clicks, 1);
+	EXPECT_EQ(where, BPoint(43, 60));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, MouseDownTest,
+    ::testing::Values(MouseCase{Qt::LeftButton, Qt::NoModifier, B_PRIMARY_MOUSE_BUTTON, 0},
+                      MouseCase{Qt::RightButton, Qt::NoModifier, B_SECONDARY_MOUSE_BUTTON, 0},
+                      MouseCase{Qt::MiddleButton, Qt::NoModifier, B_TERTIARY_MOUSE_BUTTON, 0},
+                      MouseCase{Qt::LeftButton, Qt::ShiftModifier | Qt::ControlModifier,
+                                B_PRIMARY_MOUSE_BUTTON, B_SHIFT_KEY | B_CONTROL_KEY}));
+
+TEST_F(InputTest, DoubleClickCountsTwoClicks)
+{
+	QTest::mouseDClick(ViewWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+	ASSERT_FALSE(fView->mouseMessages.empty());
+	int32 clicks = 0;
+	fView->mouseMessages.back().FindInt32("clicks", &clicks);
+	EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(InputTest, CurrentMessageIsNullOutsideADispatch)
+{
+	EXPECT_EQ(fWindow->CurrentMessage(), nullptr);
+}
+
+TEST_F(InputTest, MessagesBuiltByHandAreDispatchedLikeInput)
+{
+	BMessage key(B_KEY_DOWN);
+	key.AddString("bytes", "5");
+	fWindow->PostMessage(&key);
+	BMessage mouse(B_MOUSE_DOWN);
+	mouse.AddPoint("where", BPoint(3.5f, 7));
+	mouse.AddInt32("buttons", B_SECONDARY_MOUSE_BUTTON);
+	fWindow->PostMessage(&mouse, fView);
+	ASSERT_TRUE(WaitUntil([&] { return !fView->mouseDowns.empty(); }));
+	ASSERT_EQ(fView->keys.size(), 1u);
+	EXPECT_EQ(fView->keys[0], "5");
+	EXPECT_EQ(fView->mouseDowns[0], BPoint(3.5f, 7));
+}
+
+TEST_F(InputTest, KeyDownWithoutAFocusViewReachesTheWindow)
+{
+	fView->MakeFocus(false);
+	EXPECT_EQ(fWindow->CurrentFocus(), nullptr);
+	BMessage key(B_KEY_DOWN);
+	key.AddString("bytes", "5");
+	fWindow->PostMessage(&key);
+	ASSERT_TRUE(WaitUntil([&] { return !fWindow->received.empty(); }));
+	EXPECT_EQ(fWindow->received[0].what, B_KEY_DOWN);
+	EXPECT_TRUE(fView->keys.empty());
+}
+
+TEST_F(InputTest, FocusViewHasQtsKeyboardFocus)
+{
+	EXPECT_TRUE(fView->IsFocus());
+	EXPECT_EQ(fWindow->CurrentFocus(), fView);
+	EXPECT_EQ(QtAccess::Widget(fWindow)->focusWidget(), ViewWidget());
+}
+
+TEST_F(InputTest, UnhandledMessagesPassToTheParentAndWindow)
+{
+	auto* child = new BView(BRect(0, 0, 10, 10), "plain child", B_FOLLOW_NONE, 0);
+	fView->AddChild(child);
+	BMessage message(four_char_code("tst1"));
+	fWindow->PostMessage(&message, child);
+	ASSERT_TRUE(WaitUntil([&] { return !fView->received.empty(); }));
+	EXPECT_EQ(fView->received[0].what, four_char_code("tst1"));
+}
+
+} // namespace
