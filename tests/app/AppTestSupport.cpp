@@ -1,0 +1,142 @@
+// The application tests' fixture: temporary directories, captured streams, settings files.
+#include "tests/app/AppTestSupport.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include "app/Numilo.h"
+#include "platform/storage/BFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadWhole(FILE* file)
+{
+	std::string text;
+	rewind(file);
+	char buffer[4096];
+	size_t count;
+	while ((count = fread(buffer, 1, sizeof(buffer), file)) > 0)
+		text.append(buffer, count);
+	fclose(file);
+	return text;
+}
+
+void WriteScreenConfig(const fs::path& path, int width, int height)
+{
+	std::ofstream(path) << "{\"screens\": [{\"name\": \"main\", \"x\": 0, \"y\": 0, \"width\": "
+	                    << width << ", \"height\": " << height << "}]}";
+}
+
+} // namespace
+
+StreamCapture::StreamCapture()
+    : fSavedOutput(dup(STDOUT_FILENO)), fSavedError(dup(STDERR_FILENO)), fOutputFile(tmpfile()),
+      fErrorFile(tmpfile())
+{
+	fflush(stdout);
+	fflush(stderr);
+	dup2(fileno(fOutputFile), STDOUT_FILENO);
+	dup2(fileno(fErrorFile), STDERR_FILENO);
+}
+
+StreamCapture::~StreamCapture()
+{
+	Finish();
+}
+
+void StreamCapture::Finish()
+{
+	if (fFinished)
+		return;
+	fFinished = true;
+	fflush(stdout);
+	fflush(stderr);
+	dup2(fSavedOutput, STDOUT_FILENO);
+	dup2(fSavedError, STDERR_FILENO);
+	close(fSavedOutput);
+	close(fSavedError);
+	fOutput = ReadWhole(fOutputFile);
+	fError = ReadWhole(fErrorFile);
+}
+
+void AppFixture::SetUp()
+{
+	char pattern[] = "/tmp/numilo-app-test-XXXXXX";
+	ASSERT_NE(mkdtemp(pattern), nullptr);
+	fRoot = pattern;
+	fConfigDir = fRoot / "config";
+	fs::create_directory(fConfigDir);
+	fs::create_directory(fRoot / "runtime");
+	fs::permissions(fRoot / "runtime", fs::perms::owner_all);
+	setenv("XDG_CONFIG_HOME", fConfigDir.c_str(), 1);
+	setenv("XDG_RUNTIME_DIR", (fRoot / "runtime").c_str(), 1);
+}
+
+void AppFixture::TearDown()
+{
+	if (fApp != nullptr)
+		End();
+	std::error_code ignored;
+	fs::permissions(fRoot, fs::perms::owner_all, ignored);
+	fs::remove_all(fRoot, ignored);
+}
+
+CapturedText AppFixture::Start(int screenWidth, int screenHeight)
+{
+	const fs::path screen = fRoot / "screen.json";
+	WriteScreenConfig(screen, screenWidth, screenHeight);
+	setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screen.string()).c_str(), 1);
+	StreamCapture capture;
+	fApp = std::make_unique<CalcApplication>(sCalcDesc, sAppSig, sCalcName);
+	capture.Finish();
+	return {capture.Output(), capture.Error()};
+}
+
+CapturedText AppFixture::End()
+{
+	StreamCapture capture;
+	fApp.reset();
+	capture.Finish();
+	return {capture.Output(), capture.Error()};
+}
+
+BMessage AppFixture::ReadSettings() const
+{
+	BMessage settings;
+	BFile file(SettingsPath().c_str(), B_READ_ONLY);
+	EXPECT_EQ(file.InitCheck(), B_OK) << "no settings file";
+	EXPECT_EQ(settings.Unflatten(&file), B_OK) << "settings file not a flattened message";
+	return settings;
+}
+
+void AppFixture::WriteSettings(const BMessage& settings) const
+{
+	BFile file(SettingsPath().c_str(), B_WRITE_ONLY | B_CREATE_FILE | B_ERASE_FILE);
+	ASSERT_EQ(file.InitCheck(), B_OK);
+	ASSERT_EQ(settings.Flatten(&file), B_OK);
+}
+
+void AppFixture::WriteSettingsBytes(const std::string& bytes) const
+{
+	std::ofstream(SettingsPath(), std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string AppFixture::SettingsBytes() const
+{
+	std::ifstream in(SettingsPath(), std::ios::binary);
+	std::ostringstream bytes;
+	bytes << in.rdbuf();
+	return bytes.str();
+}
+
+BMessage AppFixture::DefaultSettings()
+{
+	Start();
+	End();
+	return ReadSettings();
+}

@@ -1,0 +1,71 @@
+// Shared support of the application tests: a fresh settings directory and private runtime
+// directory per test, the program's output captured stream by stream, and settings files
+// written and read as the program writes and reads them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/CalcApplication.h"
+#include "platform/app/BMessage.h"
+
+// Sends standard output and standard error into files for as long as it lives.
+class StreamCapture {
+public:
+	StreamCapture();
+	~StreamCapture();
+	StreamCapture(const StreamCapture&) = delete;
+	StreamCapture& operator=(const StreamCapture&) = delete;
+
+	// Ends the capture (once) and returns what each stream received.
+	void Finish();
+	const std::string& Output() const { return fOutput; }
+	const std::string& Error() const { return fError; }
+
+private:
+	int fSavedOutput;
+	int fSavedError;
+	FILE* fOutputFile;
+	FILE* fErrorFile;
+	bool fFinished = false;
+	std::string fOutput;
+	std::string fError;
+};
+
+struct CapturedText {
+	std::string output;
+	std::string error;
+};
+
+// Each test gets its own XDG_CONFIG_HOME and XDG_RUNTIME_DIR under a temporary directory,
+// and Qt's offscreen platform with one screen of the size the test asks for.
+class AppFixture : public ::testing::Test {
+protected:
+	void SetUp() override;
+	void TearDown() override;
+
+	// Builds the application object as main does, capturing what it prints.
+	CapturedText Start(int screenWidth = 1024, int screenHeight = 768);
+	// Destroys it as main does, which stores the settings; captures what it prints.
+	CapturedText End();
+
+	std::filesystem::path SettingsPath() const { return fConfigDir / "Numilo_settings"; }
+	// The settings message written by the program; fails the test when it is not readable.
+	BMessage ReadSettings() const;
+	void WriteSettings(const BMessage& settings) const;
+	void WriteSettingsBytes(const std::string& bytes) const;
+	std::string SettingsBytes() const;
+	// A settings message as the program writes it: "window" from a live default window, "vers".
+	BMessage DefaultSettings();
+
+	std::filesystem::path fRoot;
+	std::filesystem::path fConfigDir;
+	std::unique_ptr<CalcApplication> fApp;
+};
+
+inline constexpr const char* kFirstStartError = "preferences file not found.\n";
+inline constexpr const char* kFirstStartOutput =
+    "no preference file found.\nNo settings available: create as default.\n\n";
