@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <X11/XKBlib.h>
+
 #include <algorithm>
 #include <memory>
 
@@ -145,6 +147,55 @@ TEST_F(PlatformE2eTest, KeyboardLocksReachTheServer)
 		    (step.caps ? 0x08 : 0) | (step.scroll ? 0x10 : 0) | (step.num ? 0x20 : 0);
 		EXPECT_EQ(reported, expected);
 	}
+}
+
+// An X client of its own that hears the display's bell.
+class BellListener {
+public:
+	explicit BellListener(const QString& display)
+	    : fDisplay(XOpenDisplay(display.toLatin1().constData()))
+	{
+		int opcode, error;
+		int major = XkbMajorVersion, minor = XkbMinorVersion;
+		if (fDisplay == nullptr ||
+		    !XkbQueryExtension(fDisplay, &opcode, &fEventBase, &error, &major, &minor))
+			return;
+		XkbSelectEvents(fDisplay, XkbUseCoreKbd, XkbBellNotifyMask, XkbBellNotifyMask);
+		XSync(fDisplay, False);
+	}
+	~BellListener()
+	{
+		if (fDisplay != nullptr)
+			XCloseDisplay(fDisplay);
+	}
+
+	bool Heard(int timeoutMs)
+	{
+		QDeadlineTimer deadline(timeoutMs);
+		while (fDisplay != nullptr && !deadline.hasExpired()) {
+			while (XPending(fDisplay) > 0) {
+				XEvent event;
+				XNextEvent(fDisplay, &event);
+				if (event.type == fEventBase + XkbEventCode &&
+				    reinterpret_cast<XkbEvent*>(&event)->any.xkb_type == XkbBellNotify)
+					return true;
+			}
+			QThread::msleep(10);
+		}
+		return false;
+	}
+
+private:
+	Display* fDisplay;
+	int fEventBase = 0;
+};
+
+TEST_F(PlatformE2eTest, BeepRingsTheDisplaysBell)
+{
+	BellListener listener(fSession->Display());
+	EXPECT_FALSE(listener.Heard(100));
+	ASSERT_EQ(fProbe->Command("beep"), "beeped");
+	EXPECT_TRUE(listener.Heard(5000));
 }
 
 TEST_F(PlatformE2eTest, HeldModifierKeysAreReported)

@@ -3,6 +3,7 @@
 //   copy TEXT   puts TEXT on be_clipboard               -> "copied"
 //   paste       reads be_clipboard's text               -> "pasted TEXT" or "pasted-nothing"
 //   pastecolor  reads be_clipboard's colour             -> "color R G B A" or "color-nothing"
+//   beep        beep()                                  -> "beeped"
 //   modifiers   modifiers()                             -> "modifiers HEX"
 //   locks HEX   set_keyboard_locks(HEX)                 -> "modifiers HEX" (after the change)
 //   numlock     Num Lock on, Caps and Scroll Lock kept  -> "modifiers HEX"
@@ -181,6 +182,10 @@ private:
 			return Paste();
 		if (command == "pastecolor")
 			return PasteColor();
+		if (command == "beep") {
+			beep();
+			return "beeped";
+		}
 		if (command == "modifiers")
 			return "modifiers " + Hex(modifiers());
 		if (command == "locks") {

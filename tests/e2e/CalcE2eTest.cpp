@@ -1,0 +1,346 @@
+// The calculator end to end: the built program on a private Xvfb with a fresh home, driven
+// with xdotool, read back by screenshot, xclip, xset q, its output and its settings file.
+#include "tests/e2e/XvfbSession.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QImage>
+#include <QRegularExpression>
+#include <QThread>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/app/BMessage.h"
+#include "platform/storage/BFile.h"
+
+namespace {
+
+constexpr QRgb kDisplay = qRgb(0, 0, 0);
+constexpr QRgb kKeypad = qRgb(51, 102, 152);
+constexpr QRgb kLight = qRgb(64, 128, 190);
+constexpr QRgb kDark = qRgb(38, 77, 114);
+
+// Asks the window to close as a window manager does: a WM_DELETE_WINDOW client message.
+bool SendDeleteWindow(const QString& display, unsigned long window)
+{
+	Display* connection = XOpenDisplay(display.toLatin1().constData());
+	if (connection == nullptr)
+		return false;
+	XEvent event = {};
+	event.xclient.type = ClientMessage;
+	event.xclient.window = window;
+	event.xclient.message_type = XInternAtom(connection, "WM_PROTOCOLS", False);
+	event.xclient.format = 32;
+	event.xclient.data.l[0] = long(XInternAtom(connection, "WM_DELETE_WINDOW", False));
+	event.xclient.data.l[1] = CurrentTime;
+	const Status sent = XSendEvent(connection, window, False, NoEventMask, &event);
+	XSync(connection, False);
+	XCloseDisplay(connection);
+	return sent != 0;
+}
+
+class CalcE2eTest : public testing::Test {
+protected:
+	static void SetUpTestSuite()
+	{
+		static int argc = 1;
+		static char name[] = "calc_e2e_test";
+		static char* argv[] = {name, nullptr};
+		sApplication = std::make_unique<QCoreApplication>(argc, argv);
+	}
+	static void TearDownTestSuite() { sApplication.reset(); }
+
+	void SetUp() override
+	{
+		fSession = std::make_unique<XvfbSession>();
+		ASSERT_TRUE(fSession->IsRunning()) << "Xvfb did not start";
+	}
+
+	void TearDown() override
+	{
+		if (fCalc != nullptr && fCalc->state() != QProcess::NotRunning) {
+			fCalc->kill();
+			fCalc->waitForFinished(5000);
+		}
+		fCalc.reset();
+		fSession.reset();
+	}
+
+	QString SettingsPath() const
+	{
+		return QDir(fSession->Home()).filePath(QStringLiteral(".config/Numilo_settings"));
+	}
+
+	// Starts the calculator in the directory of its sounds and waits for its painted window.
+	void StartCalculator()
+	{
+		fCalc = std::make_unique<QProcess>();
+		fCalc->setProcessEnvironment(fSession->Environment());
+		fCalc->setWorkingDirectory(QStringLiteral(NUMILO_SOUND_DIR));
+		fCalc->start(QStringLiteral(NUMILO_PATH), {});
+		ASSERT_TRUE(fCalc->waitForStarted(10000));
+		const auto found = fSession->Run(QStringLiteral("xdotool"),
+		                                 {QStringLiteral("search"), QStringLiteral("--sync"),
+		                                  QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+		                                  QStringLiteral("^Numilo$")});
+		ASSERT_EQ(found.exitCode, 0) << "no calculator window";
+		fWindowId = QString::fromLatin1(found.output).split('\n').first().trimmed();
+		ASSERT_FALSE(fWindowId.isEmpty());
+		QDeadlineTimer deadline(10000);
+		while (Pixel(3, 31) != kKeypad && !deadline.hasExpired())
+			QThread::msleep(20);
+		ASSERT_EQ(Pixel(3, 31), kKeypad) << "the window was never drawn";
+	}
+
+	// Ends the calculator and returns its exit status; its output is kept.
+	int WaitForExit()
+	{
+		EXPECT_TRUE(fCalc->waitForFinished(15000)) << "the calculator did not end";
+		fOutput = fCalc->readAllStandardOutput().toStdString();
+		fError = fCalc->readAllStandardError().toStdString();
+		return fCalc->exitStatus() == QProcess::NormalExit ? fCalc->exitCode() : -1;
+	}
+
+	QImage Screenshot() const
+	{
+		const QString file = QDir(fSession->Home()).filePath(QStringLiteral("shot.png"));
+		QFile::remove(file);
+		fSession->Run(QStringLiteral("import"),
+		              {QStringLiteral("-window"), fWindowId, QStringLiteral("png:") + file});
+		return QImage(file);
+	}
+
+	QRgb Pixel(int x, int y) const
+	{
+		const QImage shot = Screenshot();
+		return shot.isNull() || !shot.valid(x, y) ? 0xdeadbeef : shot.pixel(x, y) & 0xffffff;
+	}
+
+	void Type(const QStringList& arguments) const
+	{
+		fSession->Run(QStringLiteral("xdotool"),
+		              {QStringLiteral("windowfocus"), QStringLiteral("--sync"), fWindowId});
+		const auto typed = fSession->Run(QStringLiteral("xdotool"), arguments);
+		EXPECT_EQ(typed.exitCode, 0) << arguments.join(' ').toStdString();
+	}
+
+	std::string Clipboard() const
+	{
+		return fSession
+		    ->Run(QStringLiteral("xclip"),
+		          {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")})
+		    .output.toStdString();
+	}
+
+	// Copies the display with Ctrl+C and waits for the clipboard to hold what is expected.
+	std::string CopiedDisplay(const std::string& expected) const
+	{
+		Type({QStringLiteral("key"), QStringLiteral("ctrl+c")});
+		QDeadlineTimer deadline(5000);
+		std::string text = Clipboard();
+		while (text != expected && !deadline.hasExpired()) {
+			QThread::msleep(20);
+			text = Clipboard();
+		}
+		return text;
+	}
+
+	bool LockOn(const char* lock) const
+	{
+		const QString report = QString::fromLatin1(
+		    fSession->Run(QStringLiteral("xset"), {QStringLiteral("q")}).output);
+		const QRegularExpression state(QString::fromLatin1(lock) + QStringLiteral(":\\s+(on|off)"));
+		const QRegularExpressionMatch match = state.match(report);
+		EXPECT_TRUE(match.hasMatch()) << "no " << lock << " in xset q";
+		return match.captured(1) == QStringLiteral("on");
+	}
+
+	// The settings file's display text, or "(unreadable)".
+	std::string StoredDisplayText() const
+	{
+		BMessage settings, window, view;
+		BFile file(SettingsPath().toUtf8().constData(), B_READ_ONLY);
+		const char* text = nullptr;
+		if (settings.Unflatten(&file) != B_OK || settings.FindMessage("window", &window) != B_OK ||
+		    window.FindMessage("_views", &view) != B_OK ||
+		    view.FindString("displayText", &text) != B_OK)
+			return "(unreadable)";
+		return text;
+	}
+
+	// Rewrites the settings file with the view's options set to these two bytes.
+	void StoreOptions(uint8 autoNumLock, uint8 audioFeedback) const
+	{
+		BMessage settings, window, view;
+		{
+			BFile file(SettingsPath().toUtf8().constData(), B_READ_ONLY);
+			ASSERT_EQ(settings.Unflatten(&file), B_OK);
+		}
+		ASSERT_EQ(settings.FindMessage("window", &window), B_OK);
+		ASSERT_EQ(window.FindMessage("_views", &view), B_OK);
+		const uint8 options[] = {autoNumLock, audioFeedback};
+		ASSERT_EQ(view.ReplaceData("options", B_RAW_TYPE, options, sizeof(options)), B_OK);
+		window.ReplaceMessage("_views", &view);
+		settings.ReplaceMessage("window", &window);
+		BFile file(SettingsPath().toUtf8().constData(),
+		           B_WRITE_ONLY | B_CREATE_FILE | B_ERASE_FILE);
+		ASSERT_EQ(settings.Flatten(&file), B_OK);
+	}
+
+	static inline std::unique_ptr<QCoreApplication> sApplication;
+	std::unique_ptr<XvfbSession> fSession;
+	std::unique_ptr<QProcess> fCalc;
+	QString fWindowId;
+	std::string fOutput;
+	std::string fError;
+};
+
+TEST_F(CalcE2eTest, FirstStartDrawsTheDefaultWindowAndSwitchesNumLockOn)
+{
+	ASSERT_FALSE(LockOn("Num Lock"));
+	StartCalculator();
+	const QImage shot = Screenshot();
+	ASSERT_EQ(shot.size(), QSize(221, 141));
+	const struct {
+		int x, y;
+		QRgb colour;
+		const char* what;
+	} pixels[] = {
+	    {3, 3, kDisplay, "display strip"},
+	    {200, 20, kDisplay, "display strip"},
+	    {3, 31, kKeypad, "keypad"},
+	    {180, 120, kKeypad, "keypad"},
+	    {0, 40, kLight, "left bevel"},
+	    {44, 40, kLight, "key's left bevel"},
+	    {43, 40, kDark, "key's right bevel"},
+	    {20, 28, kLight, "first row's top bevel"},
+	    {20, 55, kDark, "first row's bottom bevel"},
+	    {20, 140, kDark, "bottom bevel"},
+	};
+	for (const auto& pixel : pixels) {
+		EXPECT_EQ(shot.pixel(pixel.x, pixel.y) & 0xffffff, pixel.colour)
+		    << pixel.what << " at " << pixel.x << "," << pixel.y;
+	}
+	EXPECT_TRUE(LockOn("Num Lock"));
+	fCalc->terminate();
+	EXPECT_EQ(WaitForExit(), 0);
+	EXPECT_NE(fError.find("preferences file not found.\n"), std::string::npos) << fError;
+	EXPECT_EQ(fOutput, "no preference file found.\nNo settings available: create as default.\n\n");
+}
+
+// A typed sum survives either way of ending the program, and comes back at the next start.
+class TypedSumTest : public CalcE2eTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(TypedSumTest, IsStoredAndShownAtTheNextStart)
+{
+	StartCalculator();
+	Type({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"),
+	      QStringLiteral("7+2")});
+	Type({QStringLiteral("key"), QStringLiteral("Return")});
+	EXPECT_EQ(CopiedDisplay(" 9"), " 9");
+	if (std::string(GetParam()) == "close")
+		ASSERT_TRUE(SendDeleteWindow(fSession->Display(), fWindowId.toULong()));
+	else
+		fCalc->terminate();
+	EXPECT_EQ(WaitForExit(), 0);
+	EXPECT_EQ(StoredDisplayText(), " 9");
+
+	StartCalculator();
+	// The display strip shows white text at its right end.
+	const QImage shot = Screenshot();
+	int white = 0;
+	for (int x = 150; x < 221; x++) {
+		for (int y = 0; y < 27; y++)
+			white += (shot.pixel(x, y) & 0xffffff) == 0xffffff;
+	}
+	EXPECT_GT(white, 10) << "no text in the display strip";
+	EXPECT_EQ(CopiedDisplay(" 9"), " 9");
+	fCalc->terminate();
+	EXPECT_EQ(WaitForExit(), 0);
+	EXPECT_NE(fOutput.find("Loaded preferences.\n"), std::string::npos) << fOutput;
+	EXPECT_EQ(fOutput.find("No settings available"), std::string::npos) << fOutput;
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, TypedSumTest, testing::Values("close", "sigterm"));
+
+TEST_F(CalcE2eTest, WithoutAutoNumLockTheLocksAreUntouched)
+{
+	StartCalculator();
+	fCalc->terminate();
+	ASSERT_EQ(WaitForExit(), 0);
+	StoreOptions(0, 0);
+	fSession->Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Num_Lock")});
+	ASSERT_FALSE(LockOn("Num Lock"));
+	fSession->Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Caps_Lock")});
+	ASSERT_TRUE(LockOn("Caps Lock"));
+
+	StartCalculator();
+	EXPECT_FALSE(LockOn("Num Lock"));
+	EXPECT_TRUE(LockOn("Caps Lock"));
+	fCalc->terminate();
+	EXPECT_EQ(WaitForExit(), 0);
+	EXPECT_NE(fOutput.find("Loaded preferences.\n"), std::string::npos) << fOutput;
+}
+
+TEST_F(CalcE2eTest, AutoNumLockLeavesCapsLockAsItWas)
+{
+	fSession->Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Caps_Lock")});
+	ASSERT_TRUE(LockOn("Caps Lock"));
+	StartCalculator();
+	EXPECT_TRUE(LockOn("Num Lock"));
+	EXPECT_TRUE(LockOn("Caps Lock"));
+	EXPECT_FALSE(LockOn("Scroll Lock"));
+	fCalc->terminate();
+	EXPECT_EQ(WaitForExit(), 0);
+}
+
+TEST_F(CalcE2eTest, TextSetByXclipIsPastedWithCtrlV)
+{
+	StartCalculator();
+	ASSERT_EQ(
+	    fSession
+	        ->Run(QStringLiteral("xclip"),
+	              {QStringLiteral("-i"), QStringLiteral("-selection"), QStringLiteral("clipboard")},
+	              "3*4")
+	        .exitCode,
+	    0);
+	Type({QStringLiteral("key"), QStringLiteral("ctrl+v")});
+	Type({QStringLiteral("key"), QStringLiteral("Return")});
+	EXPECT_EQ(CopiedDisplay("12"), "12");
+	fCalc->terminate();
+	EXPECT_EQ(WaitForExit(), 0);
+	EXPECT_EQ(StoredDisplayText(), "12");
+}
+
+TEST_F(CalcE2eTest, ViewArchiveWithoutKeypadFallsBackToTheDefaultWindow)
+{
+	StartCalculator();
+	fCalc->terminate();
+	ASSERT_EQ(WaitForExit(), 0);
+	{
+		BMessage settings, window, view;
+		BFile in(SettingsPath().toUtf8().constData(), B_READ_ONLY);
+		ASSERT_EQ(settings.Unflatten(&in), B_OK);
+		ASSERT_EQ(settings.FindMessage("window", &window), B_OK);
+		ASSERT_EQ(window.FindMessage("_views", &view), B_OK);
+		view.RemoveName("calcDesc");
+		window.ReplaceMessage("_views", &view);
+		settings.ReplaceMessage("window", &window);
+		BFile out(SettingsPath().toUtf8().constData(), B_WRITE_ONLY | B_CREATE_FILE | B_ERASE_FILE);
+		ASSERT_EQ(settings.Flatten(&out), B_OK);
+	}
+	StartCalculator();
+	fCalc->terminate();
+	EXPECT_EQ(WaitForExit(), 0);
+	EXPECT_NE(fOutput.find("No settings available: create as default.\n"), std::string::npos);
+	EXPECT_NE(fError.find("Bad CalcWindow perferences data.\n"), std::string::npos) << fError;
+}
+
+} // namespace
