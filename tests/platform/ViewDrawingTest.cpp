@@ -221,10 +221,15 @@ TEST_F(DrawingTest, ScreenShowsTheBackingImage)
 		view->FillRect(BRect(30, 40, 60, 70));
 	});
 	QWidget* widget = QtAccess::Widget(fView);
-	ASSERT_TRUE(WaitUntil([&] { return widget->grab().toImage().pixel(45, 55) == 0xff0000ffu; }));
-	const QImage screen = widget->grab().toImage();
-	EXPECT_EQ(screen.pixel(29, 55) | 0xff000000u, sWhite);
-	EXPECT_EQ(screen.pixel(60, 70) | 0xff000000u, 0xff0000ffu);
+	auto screenPixel = [widget](int x, int y) {
+		const QImage screen = widget->grab().toImage();
+		const qreal dpr = screen.devicePixelRatio();
+		return screen.pixel(static_cast<int>(x * dpr), static_cast<int>(y * dpr)) | 0xff000000u;
+	};
+	ASSERT_TRUE(WaitUntil([&] { return screenPixel(45, 55) == 0xff0000ffu; }));
+	EXPECT_EQ(screenPixel(29, 55), sWhite);
+	EXPECT_EQ(screenPixel(60, 70), 0xff0000ffu);
+	EXPECT_EQ(screenPixel(61, 70), sWhite);
 }
 
 TEST_F(DrawingTest, DrawingOutsideAWindowDoesNothing)
