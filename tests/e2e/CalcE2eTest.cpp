@@ -22,10 +22,11 @@
 
 namespace {
 
-constexpr QRgb kDisplay = qRgb(0, 0, 0);
-constexpr QRgb kKeypad = qRgb(51, 102, 152);
-constexpr QRgb kLight = qRgb(64, 128, 190);
-constexpr QRgb kDark = qRgb(38, 77, 114);
+// Colours as 0xRRGGBB, as the screenshot's pixels are compared.
+constexpr QRgb kDisplay = 0x000000;
+constexpr QRgb kKeypad = 0x336698; // 51, 102, 152
+constexpr QRgb kLight = 0x4080be;  // 64, 128, 190
+constexpr QRgb kDark = 0x264d72;   // 38, 77, 114
 
 // Asks the window to close as a window manager does: a WM_DELETE_WINDOW client message.
 bool SendDeleteWindow(const QString& display, unsigned long window)
