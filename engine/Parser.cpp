@@ -312,11 +312,13 @@ std::unique_ptr<Parser> BuildChain(Parser* parser, ParseInfo* span, char* last)
 			end--;
 		ParseInfo rightSpan = SubSpan(span, split + 1, end);
 		Operand right = ParseOperand(parser, &rightSpan);
-		chain.node.reset(NewBinaryOperator(*split, std::move(chain), std::move(right)));
+		// The new link takes both operands; if it throws, they are still owned here.
+		std::unique_ptr<Parser> link(NewBinaryOperator(*split, std::move(chain), std::move(right)));
 		if (split == last)
-			return std::move(chain.node);
-		if (!chain.node->IsConstant())
+			return link;
+		if (!link->IsConstant())
 			links.Deepen();
+		chain = Operand{std::move(link)};
 		split = next;
 	}
 }
