@@ -58,6 +58,8 @@ extern const int16_t kPriorityArray[7];
 // A parse deeper than this raises kOutOfMemory with start and end 0. Each nested node (operand,
 // function argument, sign) is one level, and so is each link of a chain of operators of one
 // priority that stays in the tree; enclosing parentheses and chains that fold cost nothing.
+// 2000 levels are far beyond a typed line and take under 1 MB of stack in an optimised build
+// (up to 4 MB in a sanitizer build without optimisation), well within an 8 MB thread stack.
 constexpr int32_t kMaxNestingDepth = 2000;
 
 // The four-character code of a keyword: its characters from the most significant byte down,
