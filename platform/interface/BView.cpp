@@ -78,7 +78,7 @@ BView::BView(BRect frame, const char* name, uint32 resizingMode, uint32 flags)
 {
 	assert(qApp != nullptr && "create the BApplication before any view");
 	fPrivate = std::make_unique<ViewPrivate>(this);
-	fPrivate->SetGeometry(fFrame);
+	fPrivate->SetGeometry(fFrame, false);
 }
 
 BView::BView(NoWidget, BRect frame, const char* name, uint32 resizingMode, uint32 flags)
@@ -101,7 +101,7 @@ BView::BView(BMessage* archive)
 	    size == sizeof(rgb_color))
 		memcpy(&fViewColor, color, sizeof(rgb_color));
 	fPrivate = std::make_unique<ViewPrivate>(this);
-	fPrivate->SetGeometry(fFrame);
+	fPrivate->SetGeometry(fFrame, false);
 	BMessage child;
 	for (int32 i = 0; archive != nullptr && archive->FindMessage(sChildrenField, i, &child) == B_OK;
 	     ++i) {
@@ -366,7 +366,7 @@ void BView::Attach(BWindow* window)
 	window->AddHandler(this);
 	if (fParent == nullptr)
 		SetNextHandler(window);
-	fPrivate->SetGeometry(fFrame);
+	fPrivate->SetGeometry(fFrame, true);
 	window->Lock();
 	AttachedToWindow();
 	if (window->fShownOnce)
@@ -394,7 +394,7 @@ void BView::SetFrame(BRect frame)
 	const float dx = frame.Width() - fFrame.Width();
 	const float dy = frame.Height() - fFrame.Height();
 	fFrame = frame;
-	fPrivate->SetGeometry(fFrame);
+	fPrivate->SetGeometry(fFrame, fWindow != nullptr);
 	if (dx == 0 && dy == 0)
 		return;
 	for (const std::unique_ptr<BView>& child : fChildren)

@@ -67,6 +67,7 @@ BWindow::BWindow(BMessage* archive)
     : BLooper(archive), fFrame(100, 100, 300, 300), fType(B_TITLED_WINDOW), fFlags(0),
       fWorkspaces(B_CURRENT_WORKSPACE)
 {
+	assert(archive != nullptr && "BWindow(BMessage*) needs an archive");
 	BRect frame;
 	if (archive->FindRect(sFrameField, &frame) == B_OK && IsSaneFrame(frame))
 		fFrame = frame;

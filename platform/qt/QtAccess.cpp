@@ -42,7 +42,7 @@ void QtAccess::Dispatch(BLooper* looper, BMessage* message, BHandler* handler)
 void QtAccess::SetControlWidget(BView* view, std::unique_ptr<QWidget> widget)
 {
 	view->fPrivate->SetWidget(std::move(widget));
-	view->fPrivate->SetGeometry(view->fFrame);
+	view->fPrivate->SetGeometry(view->fFrame, view->fWindow != nullptr);
 }
 
 bool QtAccess::Press(BButton* button)

@@ -17,11 +17,11 @@ void ViewPrivate::SetWidget(std::unique_ptr<QWidget> widget)
 	fWidget = std::move(widget);
 }
 
-void ViewPrivate::SetGeometry(BRect frame)
+void ViewPrivate::SetGeometry(BRect frame, bool inWindow)
 {
 	const QRect pixels = ToPixelRect(frame);
 	fWidget->setGeometry(pixels);
-	if (fAdapter == nullptr)
+	if (fAdapter == nullptr || !inWindow)
 		return;
 	BackingImage& image = fAdapter->Image();
 	const qreal dpr = fWidget->devicePixelRatioF();
@@ -32,7 +32,8 @@ void ViewPrivate::SetGeometry(BRect frame)
 
 bool ViewPrivate::FollowDevicePixelRatio()
 {
-	if (fAdapter == nullptr || fAdapter->Image().DevicePixelRatio() == fWidget->devicePixelRatioF())
+	if (fAdapter == nullptr || fAdapter->Image().IsNull() ||
+	    fAdapter->Image().DevicePixelRatio() == fWidget->devicePixelRatioF())
 		return false;
 	fAdapter->Image().Resize(fWidget->size(), fWidget->devicePixelRatioF());
 	return true;

@@ -24,9 +24,10 @@ public:
 	ViewAdapter* Adapter() const { return fAdapter; }
 	BackingImage* Image() const { return fAdapter != nullptr ? &fAdapter->Image() : nullptr; }
 
-	// Places the widget at frame (the parent's units) and, for drawn views, makes a new backing
-	// image when the size or the widget's device pixel ratio changed.
-	void SetGeometry(BRect frame);
+	// Places the widget at frame (the parent's units) and, for drawn views in a window, makes a
+	// new backing image when the size or the widget's device pixel ratio changed. A view in no
+	// window has no image: it draws nothing.
+	void SetGeometry(BRect frame, bool inWindow);
 	// Makes the backing image again when the device pixel ratio changed; true if it did.
 	bool FollowDevicePixelRatio();
 

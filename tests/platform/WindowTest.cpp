@@ -133,6 +133,27 @@ TEST(ResizingModes, NestedViewsFollowTheirParent)
 	EXPECT_EQ(handle->Frame(), BRect(293, 193, 300, 200));
 }
 
+// As the calculator's window archives itself: the handle leaves its view and comes back.
+TEST(WindowTree, ViewRemovedAndAddedAgainIsDrawnAgain)
+{
+	RecordingWindow window(BRect(50, 50, 270, 190));
+	auto* outer = new RecordingView(BRect(0, 0, 220, 140), "outer");
+	auto* handle =
+	    new RecordingView(BRect(213, 133, 220, 140), "handle", B_FOLLOW_RIGHT | B_FOLLOW_BOTTOM);
+	outer->AddChild(handle);
+	window.AddChild(outer);
+	window.Show();
+	ASSERT_EQ(handle->draws.size(), 1u);
+	ASSERT_TRUE(outer->RemoveChild(handle));
+	EXPECT_EQ(handle->Window(), nullptr);
+	EXPECT_EQ(window.FindView("handle"), nullptr);
+	outer->AddChild(handle);
+	EXPECT_EQ(handle->Window(), &window);
+	EXPECT_EQ(handle->draws.size(), 2u);
+	EXPECT_EQ(QtAccess::BackingImage(handle).deviceIndependentSize(), QSizeF(8, 8));
+	EXPECT_TRUE(QtAccess::Widget(handle)->isVisibleTo(QtAccess::Widget(outer)));
+}
+
 TEST(ResizingModes, ResizeToMovesChildrenOfAView)
 {
 	RecordingWindow window(BRect(0, 0, 100, 100));
