@@ -1,17 +1,32 @@
 // Forward declarations of the platform layer's types, for headers that only name them.
 #pragma once
 
+class BApplication;
 class BArchivable;
 class BAtomicFile;
+class BButton;
+class BCheckBox;
+class BControl;
 class BDataIO;
 class BDirectory;
+class BDragger;
 class BEntry;
 class BFile;
+class BFont;
+class BHandler;
+class BInvoker;
+class BLooper;
+class BMenu;
+class BMenuItem;
 class BMessage;
 class BPath;
 class BPoint;
+class BPopUpMenu;
 class BRect;
+class BScreen;
 class BString;
+class BView;
+class BWindow;
 struct entry_ref;
 struct pattern;
 struct rgb_color;
