@@ -44,17 +44,6 @@ float EdgeShift(uint32 rule, float dx, float dy)
 	return 0;
 }
 
-// A frame from an archive is used only when it is a real rectangle of a size a screen can hold.
-bool IsSaneFrame(BRect frame)
-{
-	constexpr float kLimit = 1e6f;
-	for (float edge : {frame.left, frame.top, frame.right, frame.bottom}) {
-		if (!std::isfinite(edge) || std::fabs(edge) > kLimit)
-			return false;
-	}
-	return frame.IsValid();
-}
-
 BRect ArchivedFrame(BMessage* archive)
 {
 	BRect frame(0, 0, 0, 0);

@@ -31,16 +31,6 @@ const char* const sChildrenField = "_views";
 
 BArchivableRegistrar sRegistrar("BWindow", BWindow::Instantiate);
 
-bool IsSaneFrame(BRect frame)
-{
-	constexpr float kLimit = 1e6f;
-	for (float edge : {frame.left, frame.top, frame.right, frame.bottom}) {
-		if (!std::isfinite(edge) || std::fabs(edge) > kLimit)
-			return false;
-	}
-	return frame.IsValid();
-}
-
 Qt::WindowFlags QtWindowFlags(uint32 flags)
 {
 	Qt::WindowFlags qtFlags =

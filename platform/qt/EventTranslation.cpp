@@ -6,8 +6,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-#include <iterator>
-
 #include "platform/app/AppDefs.h"
 #include "platform/interface/InterfaceDefs.h"
 #include "platform/interface/KeyboardLocks.h"

@@ -23,6 +23,17 @@ inline int ToPixel(float coordinate)
 	return static_cast<int>(std::floor(coordinate + 0.5f));
 }
 
+// A frame read from an archive is used only when it is a real rectangle that a screen can hold.
+inline bool IsSaneFrame(BRect frame)
+{
+	constexpr float kLimit = 1e6f;
+	for (float edge : {frame.left, frame.top, frame.right, frame.bottom}) {
+		if (!std::isfinite(edge) || std::fabs(edge) > kLimit)
+			return false;
+	}
+	return frame.IsValid();
+}
+
 inline QPoint ToPixelPoint(BPoint point)
 {
 	return QPoint(ToPixel(point.x), ToPixel(point.y));

@@ -3,7 +3,6 @@
 // release and moves, key release, wheel, focus changes.
 #include "platform/qt/ViewAdapter.h"
 
-#include <QDrag>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
