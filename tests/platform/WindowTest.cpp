@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/app/BApplication.h"
+#include "platform/interface/BDragger.h"
 #include "platform/qt/QtAccess.h"
 #include "tests/platform/InterfaceTestSupport.h"
 
@@ -342,6 +343,30 @@ TEST_F(ShownViewFixture, MessagesForARemovedViewAreDropped)
 	ProcessEvents();
 	EXPECT_TRUE(removed->received.empty());
 	EXPECT_TRUE(fWindow->received.empty());
+}
+
+TEST(Dragger, DrawsARaisedHandleInItsCornerAndFollowsIt)
+{
+	RecordingWindow window(BRect(50, 50, 270, 190));
+	auto* target = new RecordingView(BRect(0, 0, 220, 140), "calcView");
+	auto* dragger =
+	    new BDragger(BRect(213, 133, 220, 140), target, B_FOLLOW_RIGHT | B_FOLLOW_BOTTOM);
+	target->AddChild(dragger);
+	window.AddChild(target);
+	window.Show();
+	QWidget* widget = QtAccess::Widget(&window);
+	ASSERT_TRUE(QTest::qWaitForWindowExposed(widget));
+	EXPECT_EQ(dragger->Target(), target);
+	const QImage image = QtAccess::BackingImage(dragger);
+	EXPECT_EQ(image.deviceIndependentSize(), QSizeF(8, 8));
+	EXPECT_EQ(image.pixel(0, 0), qRgb(255, 255, 255));
+	EXPECT_EQ(image.pixel(7, 7), qRgb(128, 128, 128));
+	EXPECT_EQ(image.pixel(4, 4), qRgb(64, 64, 64));
+	widget->resize(301, 201);
+	ASSERT_TRUE(WaitUntil([&] { return dragger->Frame() == BRect(293, 193, 300, 200); }));
+	// Without a desktop to drop on, the drag of the target's archive ends at once.
+	QTest::mouseClick(QtAccess::Widget(dragger), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+	EXPECT_TRUE(target->mouseDowns.empty());
 }
 
 TEST(LooperLock, IsRecursiveAndOwnedByTheThread)
