@@ -11,7 +11,8 @@ class BWindow;
 
 // Construct it before any window or view; it sets up Qt. It quits when it grants a
 // B_QUIT_REQUESTED, whoever sent it: a window, SIGTERM, SIGINT or SIGHUP (through a self-pipe)
-// or the desktop session ending. Destroying it destroys the windows that are left.
+// or the desktop session ending. Destroying it destroys the windows that are left, the newest
+// first.
 class BApplication : public BLooper {
 public:
 	explicit BApplication(const char* signature);

@@ -104,10 +104,13 @@ void ApplicationPrivate::ForgetWindow(BWindow* window)
 void ApplicationPrivate::DeleteWindows()
 {
 	DeleteScheduled();
-	std::vector<BWindow*> windows;
-	windows.swap(fWindows);
-	for (BWindow* window : windows)
+	// Newest first: a dialog opened from a window goes before the window that opened it, while
+	// what it refers to still exists.
+	while (!fWindows.empty()) {
+		BWindow* window = fWindows.back();
+		fWindows.pop_back();
 		delete window;
+	}
 }
 
 void ApplicationPrivate::DeleteScheduled()

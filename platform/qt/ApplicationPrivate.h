@@ -30,7 +30,7 @@ public:
 	void ScheduleDeletion(BWindow* window);
 	void ForgetWindow(BWindow* window);
 	const std::vector<BWindow*>& Windows() const { return fWindows; }
-	// Deletes every window that is left, quit or not.
+	// Deletes every window that is left, quit or not, the newest first.
 	void DeleteWindows();
 
 private:

@@ -45,7 +45,12 @@ public:
 	    : BWindow(BRect(10, 10, 100, 100), "Main", B_TITLED_WINDOW, 0), fDeleted(deleted)
 	{
 	}
-	~QuittingWindow() override { *fDeleted = true; }
+	~QuittingWindow() override
+	{
+		if (onDelete)
+			onDelete();
+		*fDeleted = true;
+	}
 	// As the calculator's window does: ask the application, hide, stay alive.
 	bool QuitRequested() override
 	{
@@ -53,6 +58,8 @@ public:
 		Hide();
 		return false;
 	}
+
+	std::function<void()> onDelete;
 
 private:
 	bool* fDeleted;
@@ -131,16 +138,23 @@ TEST_F(ApplicationTest, AboutRequestedReachesItsHook)
 	EXPECT_EQ(fApplication.aboutRequests, 1);
 }
 
-TEST(ApplicationLifetime, DeletesTheWindowsLeftAtTheEnd)
+// The second window stands for a dialog opened from the first: it goes first.
+TEST(ApplicationLifetime, DeletesTheWindowsLeftAtTheEndNewestFirst)
 {
-	bool deleted = false;
+	bool firstDeleted = false;
+	bool secondDeleted = false;
+	bool firstAliveWhenSecondWent = false;
 	{
 		TestApplication application;
 		EXPECT_EQ(be_app, &application);
-		new QuittingWindow(&deleted);
-		EXPECT_EQ(application.CountWindows(), 1);
+		new QuittingWindow(&firstDeleted);
+		auto* second = new QuittingWindow(&secondDeleted);
+		second->onDelete = [&] { firstAliveWhenSecondWent = !firstDeleted; };
+		EXPECT_EQ(application.CountWindows(), 2);
 	}
-	EXPECT_TRUE(deleted);
+	EXPECT_TRUE(firstDeleted);
+	EXPECT_TRUE(secondDeleted);
+	EXPECT_TRUE(firstAliveWhenSecondWent);
 	EXPECT_EQ(be_app, nullptr);
 }
 
