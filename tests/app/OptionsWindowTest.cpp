@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <cctype>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -115,13 +116,21 @@ protected:
 		    << EndingName(ending) << " did not end the dialog";
 	}
 
+	// A record that outlives every dialog of the test, including those TearDown closes.
+	CalcOptions& Record(CalcOptions options = {})
+	{
+		fRecords.push_back(options);
+		return fRecords.back();
+	}
+
+	CalcOptions fOptions;
+	std::deque<CalcOptions> fRecords;
 	std::vector<CalcOptionsWindow*> fOpen;
 };
 
 TEST_F(OptionsWindowTest, WindowIsATitledDialogLeftHidden)
 {
-	CalcOptions options;
-	auto* dialog = new CalcOptionsWindow(kViewFrame, &options);
+	auto* dialog = new CalcOptionsWindow(kViewFrame, &fOptions);
 	fOpen.push_back(dialog);
 	EXPECT_TRUE(dialog->IsHidden()) << "the caller shows the dialog";
 	EXPECT_STREQ(dialog->Title(), "Options");
@@ -135,8 +144,7 @@ TEST_F(OptionsWindowTest, WindowIsATitledDialogLeftHidden)
 
 TEST_F(OptionsWindowTest, FourControlsInOrder)
 {
-	CalcOptions options;
-	CalcOptionsWindow* dialog = Open(&options);
+	CalcOptionsWindow* dialog = Open(&fOptions);
 	struct {
 		const char* name;
 		const char* label;
@@ -183,8 +191,7 @@ TEST_F(OptionsWindowTest, ButtonsSitInTheBottomRightCorner)
 	             {BRect(500, 400, 700, 700), 190, 290}};
 	for (const auto& entry : cases) {
 		SCOPED_TRACE(entry.right + entry.bottom);
-		CalcOptions options;
-		CalcOptionsWindow* dialog = Open(&options, entry.frame);
+		CalcOptionsWindow* dialog = Open(&Record(), entry.frame);
 		BCheckBox* first = Box(dialog, "autoNumLockCheckBox");
 		BCheckBox* second = Box(dialog, "audioFeedbackCheckBox");
 		BButton* ok = Button(dialog, "okButton");
@@ -224,7 +231,7 @@ TEST_F(OptionsWindowTest, BoxesShowTheRecord)
 	             {{2, 255}, B_CONTROL_ON, B_CONTROL_ON}};
 	for (auto& entry : cases) {
 		SCOPED_TRACE(int(entry.options.autoNumLock) * 1000 + entry.options.audioFeedback);
-		CalcOptionsWindow* dialog = Open(&entry.options);
+		CalcOptionsWindow* dialog = Open(&Record(entry.options));
 		EXPECT_EQ(Box(dialog, "autoNumLockCheckBox")->Value(), entry.autoNumLock);
 		EXPECT_EQ(Box(dialog, "audioFeedbackCheckBox")->Value(), entry.audioFeedback);
 		Close(dialog, Ending::kCloseBox);
@@ -235,7 +242,7 @@ class WriteBackTest : public OptionsWindowTest, public ::testing::WithParamInter
 
 TEST_P(WriteBackTest, StatesAreWrittenBackWhenTheDialogEnds)
 {
-	CalcOptions options{1, 0};
+	CalcOptions& options = Record({1, 0});
 	CalcOptionsWindow* dialog = Open(&options);
 	Toggle(Box(dialog, "autoNumLockCheckBox"));
 	Toggle(Box(dialog, "audioFeedbackCheckBox"));
@@ -249,7 +256,7 @@ TEST_P(WriteBackTest, StatesAreWrittenBackWhenTheDialogEnds)
 
 TEST_P(WriteBackTest, AnyFlagThatIsOnIsWrittenBackAsOne)
 {
-	CalcOptions options{2, 2};
+	CalcOptions& options = Record({2, 2});
 	CalcOptionsWindow* dialog = Open(&options);
 	Close(dialog, GetParam());
 	EXPECT_EQ(options.autoNumLock, 1);
@@ -267,8 +274,7 @@ INSTANTIATE_TEST_SUITE_P(Endings, WriteBackTest,
 
 TEST_F(OptionsWindowTest, ResizingMovesNoControl)
 {
-	CalcOptions options;
-	CalcOptionsWindow* dialog = Open(&options);
+	CalcOptionsWindow* dialog = Open(&fOptions);
 	std::vector<BRect> before;
 	for (int32 i = 0; i < dialog->CountChildren(); i++)
 		before.push_back(dialog->ChildAt(i)->Frame());
@@ -283,7 +289,7 @@ TEST_F(OptionsWindowTest, ResizingMovesNoControl)
 
 TEST_F(OptionsWindowTest, TwoDialogsOnOneRecordTheLastToCloseWins)
 {
-	CalcOptions options{1, 0};
+	CalcOptions& options = Record({1, 0});
 	CalcOptionsWindow* first = Open(&options);
 	CalcOptionsWindow* second = Open(&options);
 	Toggle(Box(first, "audioFeedbackCheckBox"));
@@ -298,8 +304,8 @@ TEST_F(OptionsWindowTest, TwoDialogsOnOneRecordTheLastToCloseWins)
 
 TEST_F(OptionsWindowTest, ForgottenRecordIsNotWritten)
 {
-	CalcOptions forgotten{1, 0};
-	CalcOptions kept{1, 0};
+	CalcOptions& forgotten = Record({1, 0});
+	CalcOptions& kept = Record({1, 0});
 	CalcOptionsWindow* first = Open(&forgotten);
 	CalcOptionsWindow* second = Open(&forgotten);
 	CalcOptionsWindow* other = Open(&kept);
