@@ -78,12 +78,14 @@ TEST_P(CentringTest, DefaultWindowIsCentredWithoutRoundingOrClamping)
 	ExpectFrame(fApp->MainWindow()->Frame(), c.left, c.top, c.left + 220, c.top + 140);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, CentringTest,
-                         ::testing::Values(CentringCase{1024, 768, 402, 314},
-                                           CentringCase{640, 480, 210, 170},
-                                           CentringCase{1025, 768, 402.5f, 314},
-                                           CentringCase{1024, 769, 402, 314.5f},
-                                           CentringCase{200, 100, -10, -20}));
+INSTANTIATE_TEST_SUITE_P(
+    Screens, CentringTest,
+    ::testing::Values(CentringCase{1024, 768, 402, 314}, CentringCase{640, 480, 210, 170},
+                      CentringCase{1025, 768, 402.5f, 314}, CentringCase{1024, 769, 402, 314.5f},
+                      CentringCase{200, 100, -10, -20}),
+    [](const auto& info) {
+	    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+    });
 
 TEST_F(CalcApplicationTest, EndWritesTheWindowThenTheVersion)
 {

@@ -169,6 +169,7 @@ public:
 };
 
 struct TraceCase {
+	const char* name;
 	uint32 what;
 	const char* output;
 };
@@ -193,10 +194,12 @@ TEST_P(MessageTraceTest, PrintsTheTraceAndPassesTheMessageOn)
 
 INSTANTIATE_TEST_SUITE_P(
     Messages, MessageTraceTest,
-    ::testing::Values(TraceCase{B_KEY_DOWN, "window gets message!\n\nkey down!\n\n"},
-                      TraceCase{B_MOUSE_DOWN, "window gets message!\n\nmouse down!\n\n"},
-                      TraceCase{B_KEY_UP, "window gets message!\n\n"},
-                      TraceCase{four_char_code("abcd"), "window gets message!\n\n"}));
+    ::testing::Values(TraceCase{"KeyDown", B_KEY_DOWN, "window gets message!\n\nkey down!\n\n"},
+                      TraceCase{"MouseDown", B_MOUSE_DOWN,
+                                "window gets message!\n\nmouse down!\n\n"},
+                      TraceCase{"KeyUp", B_KEY_UP, "window gets message!\n\n"},
+                      TraceCase{"Other", four_char_code("abcd"), "window gets message!\n\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CalcWindowTest, TypedKeysReachTheViewWithoutTrace)
 {
