@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QRegularExpression>
 #include <QThread>
@@ -14,11 +15,14 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "platform/app/BMessage.h"
 #include "platform/storage/BFile.h"
+#include "tests/platform/SoundFiles.h"
 
 namespace {
 
@@ -80,12 +84,13 @@ protected:
 	}
 
 	// Starts the calculator in the directory of its sounds and waits for its painted window.
-	void StartCalculator()
+	void StartCalculator(const QString& program = QStringLiteral(NUMILO_PATH),
+	                     const QString& directory = QStringLiteral(NUMILO_SOUND_DIR))
 	{
 		fCalc = std::make_unique<QProcess>();
 		fCalc->setProcessEnvironment(fSession->Environment());
-		fCalc->setWorkingDirectory(QStringLiteral(NUMILO_SOUND_DIR));
-		fCalc->start(QStringLiteral(NUMILO_PATH), {});
+		fCalc->setWorkingDirectory(directory);
+		fCalc->start(program, {});
 		ASSERT_TRUE(fCalc->waitForStarted(10000));
 		const auto found = fSession->Run(QStringLiteral("xdotool"),
 		                                 {QStringLiteral("search"), QStringLiteral("--sync"),
@@ -342,6 +347,61 @@ TEST_F(CalcE2eTest, ViewArchiveWithoutKeypadFallsBackToTheDefaultWindow)
 	EXPECT_EQ(WaitForExit(), 0);
 	EXPECT_NE(fOutput.find("No settings available: create as default.\n"), std::string::npos);
 	EXPECT_NE(fError.find("Bad CalcWindow perferences data.\n"), std::string::npos) << fError;
+}
+
+// The [Desktop Entry] group of a desktop file, key by key.
+std::map<QString, QString> DesktopEntry(const QString& path)
+{
+	QFile file(path);
+	std::map<QString, QString> entry;
+	if (!file.open(QIODevice::ReadOnly))
+		return entry;
+	bool inGroup = false;
+	for (const QByteArray& raw : file.readAll().split('\n')) {
+		const QString line = QString::fromUtf8(raw).trimmed();
+		if (line.startsWith('['))
+			inGroup = line == QStringLiteral("[Desktop Entry]");
+		else if (inGroup && line.contains('='))
+			entry[line.section('=', 0, 0)] = line.section('=', 1);
+	}
+	return entry;
+}
+
+TEST_F(CalcE2eTest, InstalledDesktopEntryStartsTheCalculatorBesideItsSounds)
+{
+	const QString prefix = QDir(fSession->Home()).filePath(QStringLiteral("prefix"));
+	const auto installed = fSession->Run(QStringLiteral(CMAKE_COMMAND),
+	                                     {QStringLiteral("--install"), QStringLiteral(BUILD_DIR),
+	                                      QStringLiteral("--prefix"), prefix},
+	                                     {}, 60000);
+	ASSERT_EQ(installed.exitCode, 0) << installed.output.toStdString();
+	std::map<QString, QString> entry =
+	    DesktopEntry(prefix + QStringLiteral("/share/applications/numilo.desktop"));
+	EXPECT_EQ(entry[QStringLiteral("Type")], QStringLiteral("Application"));
+	ASSERT_EQ(entry[QStringLiteral("Exec")], prefix + QStringLiteral("/bin/numilo"));
+	const QString sounds = entry[QStringLiteral("Path")];
+	EXPECT_EQ(sounds, prefix + QStringLiteral("/share/numilo/sounds"));
+	EXPECT_TRUE(QFile::exists(sounds + QStringLiteral("/key.AIFF")));
+	EXPECT_TRUE(QFile::exists(sounds + QStringLiteral("/zimp.AIFF")));
+	EXPECT_TRUE(QFile::exists(prefix + QStringLiteral("/share/icons/hicolor/scalable/apps/") +
+	                          entry[QStringLiteral("Icon")] + QStringLiteral(".svg")));
+
+	// Started as the desktop starts it, with audio feedback on, a typed key is heard.
+	StartCalculator(entry[QStringLiteral("Exec")], sounds);
+	fCalc->terminate();
+	ASSERT_EQ(WaitForExit(), 0);
+	StoreOptions(1, 1);
+	const QString audio = QDir(fSession->Home()).filePath(QStringLiteral("audio.raw"));
+	fSession->SetVariable(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("disk"));
+	fSession->SetVariable(QStringLiteral("SDL_DISKAUDIOFILE"), audio);
+	StartCalculator(entry[QStringLiteral("Exec")], sounds);
+	Type({QStringLiteral("key"), QStringLiteral("1")});
+	ASSERT_TRUE(sound_files::WaitForOutput(audio.toStdString(), 0, 4096));
+	const std::vector<int16_t> samples = sound_files::ReadOutput(audio.toStdString());
+	EXPECT_TRUE(std::any_of(samples.begin(), samples.end(), [](int16_t v) { return v != 0; }))
+	    << "only silence reached the audio output";
+	fCalc->terminate();
+	EXPECT_EQ(WaitForExit(), 0);
 }
 
 } // namespace
