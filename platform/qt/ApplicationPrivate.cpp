@@ -9,6 +9,7 @@
 
 #include <cassert>
 #include <cerrno>
+#include <clocale>
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
@@ -46,6 +47,9 @@ ApplicationPrivate::ApplicationPrivate(BApplication* application, const char* si
 		sArgv[0] = program_invocation_name;
 		fOwnedQApplication = std::make_unique<QApplication>(sArgc, sArgv);
 	}
+	// Qt adopts the user's locale; numbers are read and printed with printf and strtod, which
+	// must keep their "." whatever the desktop's language.
+	setlocale(LC_NUMERIC, "C");
 	assert(qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr &&
 	       "the process made a QCoreApplication or QGuiApplication: let BApplication make it");
 	QGuiApplication::setQuitOnLastWindowClosed(false);

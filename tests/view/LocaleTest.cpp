@@ -1,0 +1,40 @@
+// Results keep their decimal point when the desktop's language writes numbers with a comma.
+#include "tests/view/ViewTestSupport.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+// Compiles a German locale into a private directory and selects it before the application
+// (and with it Qt, which adopts the user's locale) is created; false where that cannot be done.
+bool SelectCommaLocale()
+{
+	const std::filesystem::path directory =
+	    std::filesystem::temp_directory_path() / "numilo-locale-test";
+	const std::string command =
+	    "localedef -c -i de_DE -f UTF-8 '" + directory.string() + "/de_DE.UTF-8' >/dev/null 2>&1";
+	std::filesystem::create_directories(directory);
+	if (std::system(command.c_str()) != 0 && !std::filesystem::exists(directory / "de_DE.UTF-8"))
+		return false;
+	setenv("LOCPATH", directory.c_str(), 1);
+	setenv("LC_ALL", "de_DE.UTF-8", 1);
+	return true;
+}
+
+const bool sCommaLocale = SelectCommaLocale();
+
+using LocaleTest = CalcViewFixture;
+
+TEST_F(LocaleTest, ResultsKeepTheirDecimalPoint)
+{
+	if (!sCommaLocale)
+		GTEST_SKIP() << "no German locale could be compiled here";
+	Press("1 . 5 * 3 =");
+	EXPECT_EQ(Display(), " 4.5");
+	EXPECT_STREQ(CalcView::FormatResult(2.0 / 3).String(), " 0.666667");
+	EXPECT_STREQ(CalcView::FormatResult(1e13).String(), "1.000000e+13");
+}
+
+} // namespace
