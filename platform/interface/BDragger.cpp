@@ -1,6 +1,8 @@
 // Implemented: the handle's look, drawn with the view's own calls, and the drag of the target's
-// deep archive. Not offered: hiding handles, dragging without a target.
+// deep archive without the handle itself. Not offered: hiding handles, dragging without a target.
 #include "platform/interface/BDragger.h"
+
+#include <vector>
 
 #include "platform/app/BMessage.h"
 
@@ -10,6 +12,8 @@ constexpr rgb_color sFaceColor = {216, 216, 216, 255};
 constexpr rgb_color sLightColor = {255, 255, 255, 255};
 constexpr rgb_color sShadowColor = {128, 128, 128, 255};
 constexpr rgb_color sGripColor = {64, 64, 64, 255};
+// Where BView::Archive puts the child views' archives.
+const char* const sChildrenField = "_views";
 
 } // namespace
 
@@ -46,7 +50,35 @@ void BDragger::MouseDown(BPoint)
 	if (fTarget == nullptr)
 		return;
 	BMessage archive(B_ARCHIVED_OBJECT);
-	if (fTarget->Archive(&archive, true) != B_OK)
+	if (ArchiveTarget(&archive) != B_OK)
 		return;
 	DragMessage(&archive, Bounds());
+}
+
+status_t BDragger::ArchiveTarget(BMessage* into) const
+{
+	if (fTarget == nullptr)
+		return B_BAD_VALUE;
+	if (const status_t status = fTarget->Archive(into, true); status != B_OK)
+		return status;
+	// The target archives its children in order, one "_views" item each.
+	int32 ownIndex = -1;
+	for (int32 i = 0; i < fTarget->CountChildren(); ++i) {
+		if (fTarget->ChildAt(i) == this)
+			ownIndex = i;
+	}
+	if (ownIndex < 0)
+		return B_OK;
+	std::vector<BMessage> others;
+	BMessage child;
+	for (int32 i = 0; into->FindMessage(sChildrenField, i, &child) == B_OK; ++i) {
+		if (i != ownIndex)
+			others.push_back(child);
+	}
+	into->RemoveName(sChildrenField);
+	for (const BMessage& other : others) {
+		if (const status_t status = into->AddMessage(sChildrenField, &other); status != B_OK)
+			return status;
+	}
+	return B_OK;
 }

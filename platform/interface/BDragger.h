@@ -14,8 +14,12 @@ public:
 
 	// A raised square with a grip of three dots.
 	void Draw(BRect updateRect) override;
-	// Archives the target deeply, as a B_ARCHIVED_OBJECT message, and drags that.
+	// Archives the target deeply, as a B_ARCHIVED_OBJECT message, and drags that; other
+	// programs see it as kArchivedObjectMimeType.
 	void MouseDown(BPoint where) override;
+
+	// The target's deep archive without this handle, which a host replaces by its own.
+	status_t ArchiveTarget(BMessage* into) const;
 
 private:
 	BView* fTarget;

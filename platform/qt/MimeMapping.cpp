@@ -63,8 +63,11 @@ std::unique_ptr<QMimeData> MimeDataFromMessage(const BMessage& message)
 {
 	auto data = std::make_unique<QMimeData>();
 	const QByteArray flattened = Flattened(message);
-	if (!flattened.isEmpty())
+	if (!flattened.isEmpty()) {
 		data->setData(kMessageMimeType, flattened);
+		if (message.what == B_ARCHIVED_OBJECT)
+			data->setData(kArchivedObjectMimeType, flattened);
+	}
 	data->setData(kSourceMimeType, ThisProcess());
 	AddText(message, *data);
 	AddColor(message, *data);
