@@ -1,0 +1,41 @@
+// Implemented: the shelf window over the main screen, restored from and stored to the shelf
+// file.
+#include "platform/shelf/ShelfApplication.h"
+
+#include <cstdio>
+
+#include "platform/app/BMessage.h"
+#include "platform/interface/BScreen.h"
+#include "platform/shelf/ShelfFile.h"
+#include "platform/shelf/ShelfView.h"
+#include "platform/shelf/ShelfWindow.h"
+
+ShelfApplication::ShelfApplication() : BApplication(kShelfSignature)
+{
+	fWindow = new ShelfWindow(BScreen(B_MAIN_SCREEN_ID).Frame());
+	BMessage stored;
+	if (ShelfFile::Read(&stored)) {
+		fWindow->Lock();
+		fWindow->Shelf()->RestoreReplicants(stored);
+		fWindow->Unlock();
+	}
+	fWindow->ShowBehind();
+}
+
+ShelfApplication::~ShelfApplication()
+{
+	BMessage shelf;
+	fWindow->Lock();
+	const status_t status = fWindow->Shelf()->ArchiveReplicants(&shelf);
+	fWindow->Unlock();
+	if (status == B_OK)
+		ShelfFile::Write(&shelf);
+	else
+		fprintf(stderr, "numilo-shelf: the replicants could not be archived; the shelf file is "
+		                "kept as it was\n");
+}
+
+bool ShelfApplication::QuitRequested()
+{
+	return true;
+}

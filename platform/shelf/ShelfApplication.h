@@ -1,0 +1,26 @@
+// ShelfApplication: the shelf program's application object; it brings the stored replicants
+// back at start and stores them when it quits.
+#pragma once
+
+#include "platform/app/BApplication.h"
+
+class ShelfWindow;
+
+inline constexpr const char* kShelfSignature = "application/x-vnd.numilo-shelf";
+
+class ShelfApplication : public BApplication {
+public:
+	// Builds the shelf's window over the main screen with the replicants of the shelf file (an
+	// empty shelf when there is none or it is damaged) and shows it.
+	ShelfApplication();
+	// Stores the replicants in the shelf file, replacing it whole.
+	~ShelfApplication() override;
+
+	// The shelf quits whenever asked: by its window, SIGTERM, SIGINT, SIGHUP or the session.
+	bool QuitRequested() override;
+
+	ShelfWindow* Window() const { return fWindow; }
+
+private:
+	ShelfWindow* fWindow;
+};

@@ -1,0 +1,10 @@
+// numilo-shelf: the platform's desktop shelf, which hosts views dragged out of other programs
+// by their handles as replicants, and keeps them from one run to the next.
+#include "platform/shelf/ShelfApplication.h"
+
+int main()
+{
+	ShelfApplication shelf;
+	shelf.Run();
+	return 0;
+}

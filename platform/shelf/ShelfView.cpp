@@ -1,0 +1,197 @@
+// Implemented: replicants from drops and archives through the add-on registry and the registry
+// of instantiation functions, their handles, moves, removal and archives. Refused: archives
+// without "class" or "add_on", signatures not registered, unknown classes, archives the class
+// rejects, objects that are not views.
+#include "platform/shelf/ShelfView.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "platform/app/AppDefs.h"
+#include "platform/app/BArchivable.h"
+#include "platform/app/BMessage.h"
+#include "platform/shelf/AddOnRegistry.h"
+#include "platform/shelf/ShelfDragger.h"
+
+namespace {
+
+constexpr rgb_color sShelfColor = {58, 70, 84, 255};
+constexpr size_t kMaxQuoted = 80;
+const char* const sReplicantField = "replicant";
+
+// Archive text quoted in a diagnostic: printable characters only, and not too many, so the
+// refusal stays one line whatever the archive holds.
+std::string Quoted(const char* text)
+{
+	std::string quoted = "\"";
+	for (size_t i = 0; text[i] != '\0' && i < kMaxQuoted; ++i) {
+		const unsigned char c = static_cast<unsigned char>(text[i]);
+		quoted += c >= 0x20 && c < 0x7f ? static_cast<char>(c) : '?';
+	}
+	return quoted + "\"";
+}
+
+void Refuse(const std::string& reason)
+{
+	fprintf(stderr, "numilo-shelf: replicant refused: %s\n", reason.c_str());
+}
+
+} // namespace
+
+ShelfView::ShelfView(BRect frame) : BView(frame, "shelf", B_FOLLOW_ALL, B_WILL_DRAW)
+{
+	SetViewColor(sShelfColor);
+}
+
+ShelfView::~ShelfView() = default;
+
+void ShelfView::MessageReceived(BMessage* message)
+{
+	if (message->WasDropped()) {
+		// Drops from this process come from a replicant's own drags and are not archives to host.
+		if (message->what == B_ARCHIVED_OBJECT && message->IsSourceRemote())
+			AddReplicant(message, ConvertFromScreen(message->DropPoint()));
+		return;
+	}
+	if (message->what == kMsgRemoveReplicant) {
+		int32 id = 0;
+		if (message->FindInt32("replicant", &id) == B_OK) {
+			if (BView* replicant = FindReplicant(id))
+				RemoveReplicant(replicant);
+		}
+		return;
+	}
+	BView::MessageReceived(message);
+}
+
+BView* ShelfView::AddReplicant(BMessage* archive, BPoint where)
+{
+	BView* replicant = AddReplicant(archive);
+	if (replicant != nullptr)
+		MoveReplicant(replicant, where);
+	return replicant;
+}
+
+BView* ShelfView::AddReplicant(BMessage* archive)
+{
+	if (archive == nullptr) {
+		Refuse("no archive");
+		return nullptr;
+	}
+	const char* className = nullptr;
+	if (archive->FindString("class", &className) != B_OK) {
+		Refuse("the archive names no class");
+		return nullptr;
+	}
+	const char* signature = nullptr;
+	if (archive->FindString("add_on", &signature) != B_OK) {
+		Refuse("the archive of " + Quoted(className) + " names no add-on");
+		return nullptr;
+	}
+	std::string error;
+	if (load_add_on(signature, &error) != B_OK) {
+		Refuse(Quoted(signature) + ": " + error);
+		return nullptr;
+	}
+	const instantiation_func instantiate = find_instantiation_func(className);
+	if (instantiate == nullptr) {
+		Refuse("unknown class " + Quoted(className) + " in add-on " + Quoted(signature));
+		return nullptr;
+	}
+	if (!validate_instantiation(archive, className)) {
+		Refuse("the archive is not one of " + Quoted(className));
+		return nullptr;
+	}
+	std::unique_ptr<BArchivable> object(instantiate(archive));
+	if (object == nullptr) {
+		Refuse(Quoted(className) + " could not be rebuilt from its archive");
+		return nullptr;
+	}
+	auto* view = dynamic_cast<BView*>(object.get());
+	if (view == nullptr) {
+		Refuse(Quoted(className) + " is not a view");
+		return nullptr;
+	}
+	object.release();
+	return Adopt(view);
+}
+
+BView* ShelfView::Adopt(BView* view)
+{
+	const int32 id = fNextId++;
+	view->MoveTo(KeptInside(view, view->Frame().LeftTop()));
+	AddChild(view);
+	view->AddChild(new ShelfDragger(view, this, id));
+	fReplicants.push_back({id, view});
+	return view;
+}
+
+void ShelfView::RemoveReplicant(BView* replicant)
+{
+	auto found = std::find_if(fReplicants.begin(), fReplicants.end(),
+	                          [replicant](const Replicant& r) { return r.view == replicant; });
+	if (found == fReplicants.end())
+		return;
+	fReplicants.erase(found);
+	if (RemoveChild(replicant))
+		delete replicant;
+}
+
+void ShelfView::MoveReplicant(BView* replicant, BPoint where)
+{
+	replicant->MoveTo(KeptInside(replicant, where));
+}
+
+BPoint ShelfView::KeptInside(BView* replicant, BPoint where) const
+{
+	const BRect bounds = Bounds();
+	const float maxLeft = std::max(0.0f, bounds.right - replicant->Frame().Width());
+	const float maxTop = std::max(0.0f, bounds.bottom - replicant->Frame().Height());
+	return BPoint(std::clamp(where.x, 0.0f, maxLeft), std::clamp(where.y, 0.0f, maxTop));
+}
+
+BView* ShelfView::ReplicantAt(int32 index) const
+{
+	if (index < 0 || index >= CountReplicants())
+		return nullptr;
+	return fReplicants[static_cast<size_t>(index)].view;
+}
+
+BView* ShelfView::FindReplicant(int32 id) const
+{
+	for (const Replicant& replicant : fReplicants) {
+		if (replicant.id == id)
+			return replicant.view;
+	}
+	return nullptr;
+}
+
+status_t ShelfView::ArchiveReplicants(BMessage* into) const
+{
+	for (const Replicant& replicant : fReplicants) {
+		BMessage archive(B_ARCHIVED_OBJECT);
+		status_t status = B_ERROR;
+		for (int32 i = 0; i < replicant.view->CountChildren(); ++i) {
+			if (auto* handle = dynamic_cast<ShelfDragger*>(replicant.view->ChildAt(i)))
+				status = handle->ArchiveTarget(&archive);
+		}
+		if (status != B_OK)
+			return status;
+		if (const status_t added = into->AddMessage(sReplicantField, &archive); added != B_OK)
+			return added;
+	}
+	return B_OK;
+}
+
+int32 ShelfView::RestoreReplicants(const BMessage& shelf)
+{
+	int32 restored = 0;
+	BMessage archive;
+	for (int32 i = 0; shelf.FindMessage(sReplicantField, i, &archive) == B_OK; ++i) {
+		if (AddReplicant(&archive) != nullptr)
+			++restored;
+	}
+	return restored;
+}

@@ -1,0 +1,46 @@
+// Implemented: the desktop-type window on X11 (frameless, kept below, below at showing), a
+// plain window on other platforms, and quitting through the application.
+#include "platform/shelf/ShelfWindow.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+
+#include "platform/app/AppDefs.h"
+#include "platform/app/BApplication.h"
+#include "platform/qt/QtAccess.h"
+#include "platform/shelf/ShelfView.h"
+
+namespace {
+
+bool IsX11()
+{
+	return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+} // namespace
+
+ShelfWindow::ShelfWindow(BRect frame) : BWindow(frame, "Shelf", B_TITLED_WINDOW, 0)
+{
+	if (IsX11()) {
+		QWidget* widget = QtAccess::Widget(this);
+		widget->setAttribute(Qt::WA_X11NetWmWindowTypeDesktop);
+		widget->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint);
+	}
+	fShelf = new ShelfView(Bounds());
+	AddChild(fShelf);
+}
+
+void ShelfWindow::ShowBehind()
+{
+	Show();
+	// Without a window manager to honour the desktop type the stacking order is the server's:
+	// lower the window explicitly.
+	if (IsX11())
+		QtAccess::Widget(this)->lower();
+}
+
+bool ShelfWindow::QuitRequested()
+{
+	be_app->PostMessage(B_QUIT_REQUESTED);
+	return false;
+}
