@@ -396,7 +396,9 @@ TEST_F(CalcE2eTest, InstalledDesktopEntryStartsTheCalculatorBesideItsSounds)
 	fSession->SetVariable(QStringLiteral("SDL_DISKAUDIOFILE"), audio);
 	StartCalculator(entry[QStringLiteral("Exec")], sounds);
 	Type({QStringLiteral("key"), QStringLiteral("1")});
-	ASSERT_TRUE(sound_files::WaitForOutput(audio.toStdString(), 0, 4096));
+	// A second of output: the device may write silence for a while before the click is mixed in.
+	constexpr std::uintmax_t kOneSecond = sound_files::kSampleRate * 4;
+	ASSERT_TRUE(sound_files::WaitForOutput(audio.toStdString(), 0, kOneSecond));
 	const std::vector<int16_t> samples = sound_files::ReadOutput(audio.toStdString());
 	EXPECT_TRUE(std::any_of(samples.begin(), samples.end(), [](int16_t v) { return v != 0; }))
 	    << "only silence reached the audio output";
