@@ -1,0 +1,180 @@
+// The shelf file: replicants stored when the shelf quits and back at their frames at the next
+// start; a damaged file gives an empty shelf with one line and is rewritten at the end; a
+// replicant that cannot come back does not keep the others away.
+#include <string>
+#include <vector>
+
+#include "platform/interface/BView.h"
+#include "platform/interface/BWindow.h"
+#include "platform/shelf/ShelfView.h"
+#include "platform/shelf/ShelfWindow.h"
+#include "tests/shelf/ShelfTestSupport.h"
+
+namespace {
+
+std::vector<std::string> ShelfLines(StderrCapture& capture)
+{
+	std::vector<std::string> lines;
+	for (const std::string& line : capture.Lines()) {
+		if (line.rfind("numilo-shelf: ", 0) == 0)
+			lines.push_back(line);
+	}
+	return lines;
+}
+
+class ShelfFileTest : public ShelfFixture {
+protected:
+	void SetUp() override
+	{
+		ShelfFixture::SetUp();
+		RegisterCalculator();
+	}
+
+	// The frames of the stored replicants, in order.
+	std::vector<BRect> StoredFrames() const
+	{
+		std::vector<BRect> frames;
+		const BMessage shelf = StoredShelf();
+		BMessage archive;
+		for (int32 i = 0; shelf.FindMessage("replicant", i, &archive) == B_OK; ++i) {
+			BRect frame;
+			EXPECT_EQ(archive.FindRect("_frame", &frame), B_OK);
+			frames.push_back(frame);
+		}
+		return frames;
+	}
+
+	// A shelf file as the shelf writes it, holding these replicant archives.
+	std::string ShelfBytes(const std::vector<BMessage>& replicants, int32 version = 1) const
+	{
+		BMessage shelf;
+		for (const BMessage& replicant : replicants)
+			shelf.AddMessage("replicant", &replicant);
+		shelf.AddInt32("vers", version);
+		return Flattened(shelf);
+	}
+
+	static BMessage CalculatorAt(BPoint leftTop)
+	{
+		BMessage archive = CalculatorArchive();
+		BRect frame;
+		archive.FindRect("_frame", &frame);
+		frame.OffsetTo(leftTop);
+		archive.ReplaceRect("_frame", frame);
+		return archive;
+	}
+
+	static int32 StoredVersion(const BMessage& shelf)
+	{
+		int32 version = 0;
+		return shelf.FindInt32("vers", &version) == B_OK ? version : -1;
+	}
+};
+
+TEST_F(ShelfFileTest, ReplicantsComeBackAtTheirFramesAfterARestart)
+{
+	StartShelf();
+	BView* typed = AddCalculator(BPoint(10, 20));
+	ASSERT_NE(typed, nullptr);
+	ASSERT_NE(AddCalculator(BPoint(300, 200)), nullptr);
+	for (const char* key : {"7", "+", "2", "="})
+		ClickKey(typed, key);
+	QuitShelf();
+
+	const BMessage stored = StoredShelf();
+	EXPECT_EQ(StoredVersion(stored), 1);
+	const std::vector<BRect> frames = {BRect(10, 20, 230, 160), BRect(300, 200, 520, 340)};
+	EXPECT_EQ(StoredFrames(), frames);
+	BMessage first;
+	ASSERT_EQ(stored.FindMessage("replicant", &first), B_OK);
+	EXPECT_EQ(first.FindMessage("_views", &first), B_NAME_NOT_FOUND) << "no handle is stored";
+
+	StartShelf();
+	ASSERT_EQ(fShelf->CountReplicants(), 2);
+	EXPECT_EQ(fShelf->ReplicantAt(0)->Frame(), frames[0]);
+	EXPECT_EQ(fShelf->ReplicantAt(1)->Frame(), frames[1]);
+	EXPECT_EQ(DisplayText(fShelf->ReplicantAt(0)), " 9");
+	EXPECT_EQ(DisplayText(fShelf->ReplicantAt(1)), "");
+	ASSERT_NE(Handle(fShelf->ReplicantAt(1)), nullptr) << "a restored replicant has a handle";
+	for (const char* key : {"3", "*", "3", "="})
+		ClickKey(fShelf->ReplicantAt(1), key);
+	EXPECT_EQ(DisplayText(fShelf->ReplicantAt(1)), " 9");
+}
+
+TEST_F(ShelfFileTest, NoFileStartsAnEmptyShelfSilentlyAndOneIsWrittenAtTheEnd)
+{
+	{
+		StderrCapture capture;
+		StartShelf();
+		EXPECT_EQ(ShelfLines(capture), std::vector<std::string>());
+	}
+	EXPECT_EQ(fShelf->CountReplicants(), 0);
+	QuitShelf();
+	const BMessage stored = StoredShelf();
+	EXPECT_EQ(StoredVersion(stored), 1);
+	EXPECT_TRUE(StoredFrames().empty());
+}
+
+TEST_F(ShelfFileTest, DamagedFileStartsAnEmptyShelfAndIsRewrittenAtTheEnd)
+{
+	const std::string good = ShelfBytes({CalculatorAt(BPoint(10, 10))});
+	std::string flipped = good;
+	flipped[flipped.size() / 2] = char(flipped[flipped.size() / 2] ^ 0x5a);
+	BMessage unversioned;
+	const BMessage replicant = CalculatorAt(BPoint(10, 10));
+	unversioned.AddMessage("replicant", &replicant);
+	const struct {
+		const char* what;
+		std::string bytes;
+	} cases[] = {
+	    {"empty", ""},
+	    {"not a message", "this is not a shelf\n"},
+	    {"cut short", good.substr(0, good.size() - 10)},
+	    {"a byte changed", flipped},
+	    {"no version", Flattened(unversioned)},
+	    {"another version", ShelfBytes({replicant}, 2)},
+	};
+	for (const auto& c : cases) {
+		WriteFile(ShelfFilePath(), c.bytes);
+		{
+			StderrCapture capture;
+			StartShelf();
+			EXPECT_EQ(ShelfLines(capture),
+			          std::vector<std::string>{
+			              "numilo-shelf: the shelf file is damaged; starting an empty shelf"})
+			    << c.what;
+		}
+		EXPECT_EQ(fShelf->CountReplicants(), 0) << c.what;
+		QuitShelf();
+		const BMessage stored = StoredShelf();
+		EXPECT_EQ(StoredVersion(stored), 1) << c.what << ": the file was not rewritten";
+		EXPECT_TRUE(StoredFrames().empty()) << c.what;
+	}
+}
+
+TEST_F(ShelfFileTest, ReplicantThatCannotComeBackLeavesTheOthers)
+{
+	BMessage noKeypad = CalculatorAt(BPoint(200, 10));
+	noKeypad.RemoveName("calcDesc");
+	BMessage unregistered = CalculatorAt(BPoint(200, 200));
+	unregistered.ReplaceString("add_on", "application/x-vnd.nobody");
+	WriteFile(ShelfFilePath(), ShelfBytes({CalculatorAt(BPoint(10, 10)), noKeypad, unregistered,
+	                                       CalculatorAt(BPoint(400, 300))}));
+	{
+		StderrCapture capture;
+		StartShelf();
+		const std::vector<std::string> lines = ShelfLines(capture);
+		ASSERT_EQ(lines.size(), 2u);
+		EXPECT_EQ(lines[0], "numilo-shelf: replicant refused: \"CalcView\" could not be rebuilt "
+		                    "from its archive");
+		EXPECT_EQ(lines[1], "numilo-shelf: replicant refused: \"application/x-vnd.nobody\": no "
+		                    "add-on is registered for its signature");
+	}
+	ASSERT_EQ(fShelf->CountReplicants(), 2);
+	EXPECT_EQ(fShelf->ReplicantAt(0)->Frame().LeftTop(), BPoint(10, 10));
+	EXPECT_EQ(fShelf->ReplicantAt(1)->Frame().LeftTop(), BPoint(400, 300));
+	QuitShelf();
+	EXPECT_EQ(StoredFrames(), std::vector<BRect>({BRect(10, 10, 230, 150), BRect(400, 300, 620, 440)}));
+}
+
+} // namespace
