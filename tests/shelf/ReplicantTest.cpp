@@ -105,7 +105,8 @@ TEST_F(ReplicantTest, ArchivedViewComesBackLiveAndArchivesAsItCameIn)
 	EXPECT_EQ(DisplayText(replicant), " 9");
 	EXPECT_TRUE(QtAccess::Widget(replicant)->hasFocus()) << "a click gives the replicant the focus";
 	Type(replicant, "*3=");
-	EXPECT_EQ(DisplayText(replicant), "27") << "results are printed nine wide, so only one digit keeps a space";
+	EXPECT_EQ(DisplayText(replicant), "27")
+	    << "results are printed nine wide, so only one digit keeps a space";
 
 	BMessage shelf;
 	ASSERT_EQ(fShelf->ArchiveReplicants(&shelf), B_OK);
@@ -228,8 +229,8 @@ TEST_F(ReplicantTest, DamagedDropIsNotHostedAndTheShelfGoesOn)
 	const std::string bytes = Flattened(CalculatorArchive());
 	std::string flipped = bytes;
 	flipped[flipped.size() / 2] = char(flipped[flipped.size() / 2] ^ 0x5a);
-	for (const std::string& damaged : {flipped, bytes.substr(0, bytes.size() / 2),
-	                                   std::string("not a message at all")}) {
+	for (const std::string& damaged :
+	     {flipped, bytes.substr(0, bytes.size() / 2), std::string("not a message at all")}) {
 		QMimeData data;
 		data.setData(kArchivedObjectMimeType, QByteArray::fromStdString(damaged));
 		data.setData(kMessageMimeType, QByteArray::fromStdString(damaged));

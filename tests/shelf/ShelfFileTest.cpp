@@ -174,7 +174,8 @@ TEST_F(ShelfFileTest, ReplicantThatCannotComeBackLeavesTheOthers)
 	EXPECT_EQ(fShelf->ReplicantAt(0)->Frame().LeftTop(), BPoint(10, 10));
 	EXPECT_EQ(fShelf->ReplicantAt(1)->Frame().LeftTop(), BPoint(400, 300));
 	QuitShelf();
-	EXPECT_EQ(StoredFrames(), std::vector<BRect>({BRect(10, 10, 230, 150), BRect(400, 300, 620, 440)}));
+	EXPECT_EQ(StoredFrames(),
+	          std::vector<BRect>({BRect(10, 10, 230, 150), BRect(400, 300, 620, 440)}));
 }
 
 } // namespace

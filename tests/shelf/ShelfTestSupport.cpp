@@ -8,8 +8,6 @@
 #include <QTest>
 #include <QWidget>
 
-#include <algorithm>
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -33,11 +31,14 @@ namespace {
 
 // The calculator's default keypad, row by row: five columns, four rows under the display strip
 // that takes a fifth of the view's height.
-constexpr std::array<const char*, 20> sKeyLabels = {
-    "7", "8", "9", "(", ")", "4", "5", "6", "*", "/",
-    "1", "2", "3", "+", "-", "0", ".", "BS", "=", "C"};
 constexpr int kColumns = 5;
 constexpr int kRows = 4;
+constexpr const char* sKeyLabels[kRows][kColumns] = {
+    {"7", "8", "9", "(", ")"},
+    {"4", "5", "6", "*", "/"},
+    {"1", "2", "3", "+", "-"},
+    {"0", ".", "BS", "=", "C"},
+};
 
 std::string ReadWhole(FILE* file)
 {
@@ -217,15 +218,20 @@ void ShelfFixture::Type(BView* view, const char* text)
 
 void ShelfFixture::ClickKey(BView* replicant, const std::string& label)
 {
-	const auto found = std::find(sKeyLabels.begin(), sKeyLabels.end(), label);
-	ASSERT_NE(found, sKeyLabels.end()) << "no key " << label;
-	const int index = int(found - sKeyLabels.begin());
 	const BRect bounds = replicant->Bounds();
 	const float display = bounds.Height() * 0.2f;
 	const float keyWidth = bounds.Width() / kColumns;
 	const float keyHeight = (bounds.Height() - display) / kRows;
-	Click(replicant, BPoint(keyWidth * (float(index % kColumns) + 0.5f),
-	                        display + keyHeight * (float(index / kColumns) + 0.5f)));
+	for (int row = 0; row < kRows; row++) {
+		for (int column = 0; column < kColumns; column++) {
+			if (label == sKeyLabels[row][column]) {
+				Click(replicant, BPoint(keyWidth * (float(column) + 0.5f),
+				                        display + keyHeight * (float(row) + 0.5f)));
+				return;
+			}
+		}
+	}
+	ADD_FAILURE() << "no key " << label;
 }
 
 std::string ShelfFixture::DisplayText(BView* replicant)

@@ -1,0 +1,353 @@
+// The shelf end to end: the built calculator and shelf on a private Xvfb with a fresh home; the
+// handle dragged out of the calculator with xdotool becomes a live replicant on the shelf, which
+// keeps it across a restart and lets it go by its handle's menu. Read back by screenshot, the
+// clipboard and the shelf file.
+#include "tests/e2e/XvfbSession.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QThread>
+
+#include <memory>
+#include <string>
+
+#include "platform/app/BMessage.h"
+#include "platform/storage/BFile.h"
+
+namespace {
+
+// Colours as 0xRRGGBB, as the screenshot's pixels are compared.
+constexpr QRgb kShelf = 0x3a4654; // 58, 70, 84
+constexpr QRgb kDisplay = 0x000000;
+constexpr QRgb kKeypad = 0x336698; // 51, 102, 152
+constexpr QRgb kLight = 0x4080be;  // 64, 128, 190
+constexpr QRgb kDark = 0x264d72;   // 38, 77, 114
+constexpr QRgb kHandleFace = 0xd8d8d8;
+
+// Where the handle is let go: the replicant's top-left corner on the screen.
+constexpr int kDropX = 120;
+constexpr int kDropY = 90;
+
+// Centres of the default keypad's keys in a 220 × 140 view: 44 units wide, 28 high, under a
+// display strip of 28.
+QPoint KeyCentre(int column, int row)
+{
+	return QPoint(22 + 44 * column, 42 + 28 * row);
+}
+
+class ShelfE2eTest : public testing::Test {
+protected:
+	static void SetUpTestSuite()
+	{
+		static int argc = 1;
+		static char name[] = "shelf_e2e_test";
+		static char* argv[] = {name, nullptr};
+		sApplication = std::make_unique<QCoreApplication>(argc, argv);
+	}
+	static void TearDownTestSuite() { sApplication.reset(); }
+
+	void SetUp() override
+	{
+		fSession = std::make_unique<XvfbSession>();
+		ASSERT_TRUE(fSession->IsRunning()) << "Xvfb did not start";
+		// Only the registration beside the built shelf, never one installed on this machine.
+		fSession->SetVariable(QStringLiteral("XDG_DATA_DIRS"),
+		                      QDir(fSession->Home()).filePath(QStringLiteral("system-data")));
+	}
+
+	void TearDown() override
+	{
+		for (QProcess* process : {fShelf.get(), fCalc.get()}) {
+			if (process != nullptr && process->state() != QProcess::NotRunning) {
+				process->kill();
+				process->waitForFinished(5000);
+			}
+		}
+		fShelf.reset();
+		fCalc.reset();
+		fSession.reset();
+	}
+
+	QString ShelfFilePath() const
+	{
+		return QDir(fSession->Home()).filePath(QStringLiteral(".config/numilo_shelf"));
+	}
+
+	int Xdotool(const QStringList& arguments) const
+	{
+		const int exitCode = fSession->Run(QStringLiteral("xdotool"), arguments).exitCode;
+		EXPECT_EQ(exitCode, 0) << "xdotool " << arguments.join(' ').toStdString();
+		return exitCode;
+	}
+
+	// The first visible window whose name matches, once it is mapped.
+	QString WaitForWindow(const QString& name) const
+	{
+		const auto found =
+		    fSession->Run(QStringLiteral("xdotool"),
+		                  {QStringLiteral("search"), QStringLiteral("--sync"),
+		                   QStringLiteral("--onlyvisible"), QStringLiteral("--name"), name});
+		return found.exitCode == 0 ? QString::fromLatin1(found.output).split('\n').first().trimmed()
+		                           : QString();
+	}
+
+	// The shelf's pop-up menu once it is mapped: its one other visible window. (Qt names it
+	// only by _NET_WM_NAME, which xdotool's --name does not read.)
+	QString WaitForMenu() const
+	{
+		QDeadlineTimer deadline(5000);
+		do {
+			const auto found =
+			    fSession->Run(QStringLiteral("xdotool"),
+			                  {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+			                   QStringLiteral("--classname"), QStringLiteral("^numilo-shelf$")});
+			for (const QByteArray& line : found.output.split('\n')) {
+				const QString window = QString::fromLatin1(line).trimmed();
+				if (!window.isEmpty() && window != fShelfWindow)
+					return window;
+			}
+			QThread::msleep(20);
+		} while (!deadline.hasExpired());
+		return QString();
+	}
+
+	QRect Geometry(const QString& window) const
+	{
+		const auto shell =
+		    fSession->Run(QStringLiteral("xdotool"),
+		                  {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
+		int values[4] = {-1, -1, -1, -1};
+		const char* const names[4] = {"X=", "Y=", "WIDTH=", "HEIGHT="};
+		for (const QByteArray& line : shell.output.split('\n')) {
+			for (int i = 0; i < 4; i++) {
+				if (line.startsWith(names[i]))
+					values[i] = line.mid(int(qstrlen(names[i]))).toInt();
+			}
+		}
+		return QRect(values[0], values[1], values[2], values[3]);
+	}
+
+	// Starts the shelf in the home directory and waits until it covers the screen.
+	void StartShelf()
+	{
+		fShelf = std::make_unique<QProcess>();
+		fShelf->setProcessEnvironment(fSession->Environment());
+		fShelf->setWorkingDirectory(fSession->Home());
+		fShelf->start(QStringLiteral(NUMILO_SHELF_PATH), {});
+		ASSERT_TRUE(fShelf->waitForStarted(10000));
+		fShelfWindow = WaitForWindow(QStringLiteral("^Shelf$"));
+		ASSERT_FALSE(fShelfWindow.isEmpty()) << "no shelf window";
+		ASSERT_TRUE(WaitForPixel(2, 2, kShelf)) << "the shelf was never drawn";
+	}
+
+	// Ends the shelf as the session does and returns its exit status; its output is kept.
+	int QuitShelf()
+	{
+		fShelf->terminate();
+		EXPECT_TRUE(fShelf->waitForFinished(15000)) << "the shelf did not end";
+		fShelfError = fShelf->readAllStandardError().toStdString();
+		return fShelf->exitStatus() == QProcess::NormalExit ? fShelf->exitCode() : -1;
+	}
+
+	// Starts the calculator beside its sounds and waits for its drawn window.
+	void StartCalculator()
+	{
+		fCalc = std::make_unique<QProcess>();
+		fCalc->setProcessEnvironment(fSession->Environment());
+		fCalc->setWorkingDirectory(QStringLiteral(NUMILO_SOUND_DIR));
+		fCalc->start(QStringLiteral(NUMILO_PATH), {});
+		ASSERT_TRUE(fCalc->waitForStarted(10000));
+		const QString window = WaitForWindow(QStringLiteral("^Numilo$"));
+		ASSERT_FALSE(window.isEmpty()) << "no calculator window";
+		fCalcFrame = Geometry(window);
+		ASSERT_EQ(fCalcFrame.size(), QSize(221, 141));
+		ASSERT_TRUE(WaitForPixel(fCalcFrame.x() + 3, fCalcFrame.y() + 31, kKeypad))
+		    << "the calculator was never drawn";
+	}
+
+	QImage Screenshot() const
+	{
+		const QString file = QDir(fSession->Home()).filePath(QStringLiteral("shot.png"));
+		QFile::remove(file);
+		fSession->Run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
+		                                         QStringLiteral("png:") + file});
+		return QImage(file);
+	}
+
+	static QRgb PixelOf(const QImage& shot, int x, int y)
+	{
+		return shot.isNull() || !shot.valid(x, y) ? 0xdeadbeef : shot.pixel(x, y) & 0xffffff;
+	}
+
+	bool WaitForPixel(int x, int y, QRgb colour, int timeoutMs = 10000) const
+	{
+		QDeadlineTimer deadline(timeoutMs);
+		while (PixelOf(Screenshot(), x, y) != colour) {
+			if (deadline.hasExpired())
+				return false;
+			QThread::msleep(20);
+		}
+		return true;
+	}
+
+	void Pause(int milliseconds) const
+	{
+		QThread::msleep(static_cast<unsigned long>(milliseconds));
+	}
+
+	// Presses the primary button on the calculator's handle, moves to the drop point in steps
+	// and lets go there, as a user drags it out.
+	void DragHandleOut()
+	{
+		const QPoint handle = fCalcFrame.topLeft() + QPoint(217, 137);
+		Xdotool({QStringLiteral("mousemove"), QString::number(handle.x()),
+		         QString::number(handle.y())});
+		Pause(100);
+		Xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+		Pause(300);
+		for (int step = 1; step <= 5; step++) {
+			const QPoint point = handle + (QPoint(kDropX, kDropY) - handle) * step / 5;
+			Xdotool({QStringLiteral("mousemove"), QString::number(point.x()),
+			         QString::number(point.y())});
+			Pause(80);
+		}
+		Pause(200);
+		Xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+	}
+
+	void ClickAt(QPoint point, const char* button = "1") const
+	{
+		Xdotool({QStringLiteral("mousemove"), QString::number(point.x()),
+		         QString::number(point.y()), QStringLiteral("click"), QString::fromLatin1(button)});
+		Pause(100);
+	}
+
+	void ClickReplicantKey(int column, int row) const
+	{
+		ClickAt(QPoint(kDropX, kDropY) + KeyCentre(column, row));
+	}
+
+	// Copies the focused replicant's display with Ctrl+C; what the clipboard then holds.
+	std::string CopiedDisplay(const std::string& expected) const
+	{
+		Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), fShelfWindow});
+		Xdotool({QStringLiteral("key"), QStringLiteral("ctrl+c")});
+		QDeadlineTimer deadline(5000);
+		std::string text;
+		do {
+			text = fSession
+			           ->Run(QStringLiteral("xclip"),
+			                 {QStringLiteral("-o"), QStringLiteral("-selection"),
+			                  QStringLiteral("clipboard")})
+			           .output.toStdString();
+			if (text == expected)
+				break;
+			QThread::msleep(20);
+		} while (!deadline.hasExpired());
+		return text;
+	}
+
+	// The stored replicants' display texts and frames, or a count of -1 when unreadable.
+	struct Stored {
+		int count = -1;
+		std::string displayText;
+		BRect frame;
+	};
+	Stored StoredShelf() const
+	{
+		Stored stored;
+		BMessage shelf, replicant;
+		BFile file(ShelfFilePath().toUtf8().constData(), B_READ_ONLY);
+		if (shelf.Unflatten(&file) != B_OK)
+			return stored;
+		stored.count = 0;
+		while (shelf.FindMessage("replicant", stored.count, &replicant) == B_OK)
+			stored.count++;
+		const char* text = nullptr;
+		if (shelf.FindMessage("replicant", &replicant) == B_OK &&
+		    replicant.FindString("displayText", &text) == B_OK)
+			stored.displayText = text;
+		replicant.FindRect("_frame", &stored.frame);
+		return stored;
+	}
+
+	static inline std::unique_ptr<QCoreApplication> sApplication;
+	std::unique_ptr<XvfbSession> fSession;
+	std::unique_ptr<QProcess> fShelf;
+	std::unique_ptr<QProcess> fCalc;
+	QString fShelfWindow;
+	QRect fCalcFrame;
+	std::string fShelfError;
+};
+
+TEST_F(ShelfE2eTest, HandleDraggedOntoTheShelfBecomesALiveReplicantKeptAcrossRestarts)
+{
+	StartShelf();
+	StartCalculator();
+	DragHandleOut();
+
+	// The replicant's keypad appears at the drop point, drawn as in the calculator's window.
+	ASSERT_TRUE(WaitForPixel(kDropX + 3, kDropY + 31, kKeypad)) << "no replicant appeared";
+	const QImage shot = Screenshot();
+	const struct {
+		int x, y;
+		QRgb colour;
+		const char* what;
+	} pixels[] = {
+	    {3, 3, kDisplay, "display strip"},
+	    {180, 120, kKeypad, "keypad"},
+	    {0, 40, kLight, "left bevel"},
+	    {44, 40, kLight, "key's left bevel"},
+	    {43, 40, kDark, "key's right bevel"},
+	    {20, 28, kLight, "first row's top bevel"},
+	    {20, 55, kDark, "first row's bottom bevel"},
+	    {20, 140, kDark, "bottom bevel"},
+	    {216, 136, kHandleFace, "the shelf's handle"},
+	    {-3, 40, kShelf, "the shelf left of it"},
+	    {224, 40, kShelf, "the shelf right of it"},
+	};
+	for (const auto& pixel : pixels) {
+		EXPECT_EQ(PixelOf(shot, kDropX + pixel.x, kDropY + pixel.y), pixel.colour)
+		    << pixel.what << " at " << pixel.x << "," << pixel.y;
+	}
+
+	// "7", "+", "2", "=" on the replicant.
+	ClickReplicantKey(0, 0);
+	ClickReplicantKey(3, 2);
+	ClickReplicantKey(1, 2);
+	ClickReplicantKey(3, 3);
+	EXPECT_EQ(CopiedDisplay(" 9"), " 9");
+	ASSERT_EQ(QuitShelf(), 0) << fShelfError;
+	Stored stored = StoredShelf();
+	EXPECT_EQ(stored.count, 1);
+	EXPECT_EQ(stored.displayText, " 9");
+	EXPECT_EQ(stored.frame, BRect(kDropX, kDropY, kDropX + 220, kDropY + 140));
+
+	StartShelf();
+	ASSERT_TRUE(WaitForPixel(kDropX + 3, kDropY + 31, kKeypad))
+	    << "the replicant did not come back";
+	ClickReplicantKey(3, 2);
+	ClickReplicantKey(0, 0);
+	ClickReplicantKey(3, 3);
+	EXPECT_EQ(CopiedDisplay("16"), "16") << "the restored replicant takes input";
+
+	// "Remove Replicant" from the pop-up menu of the replicant's handle.
+	ClickAt(QPoint(kDropX + 217, kDropY + 137), "3");
+	const QString menu = WaitForMenu();
+	ASSERT_FALSE(menu.isEmpty()) << "the handle opened no menu";
+	const QRect item = Geometry(menu);
+	ASSERT_TRUE(item.isValid());
+	ClickAt(item.center());
+	EXPECT_TRUE(WaitForPixel(kDropX + 3, kDropY + 31, kShelf)) << "the replicant is still there";
+	EXPECT_EQ(QuitShelf(), 0) << fShelfError;
+	stored = StoredShelf();
+	EXPECT_EQ(stored.count, 0);
+	EXPECT_EQ(fShelfError.find("numilo-shelf:"), std::string::npos) << fShelfError;
+}
+
+} // namespace
