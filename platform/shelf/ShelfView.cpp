@@ -1,8 +1,12 @@
 // Implemented: replicants from drops and archives through the add-on registry and the registry
 // of instantiation functions, their handles, moves, removal and archives. Refused: archives
 // without "class" or "add_on", signatures not registered, unknown classes, archives the class
-// rejects, objects that are not views.
+// rejects, objects that are not views, dropped archives that are damaged.
 #include "platform/shelf/ShelfView.h"
+
+#include <QDropEvent>
+#include <QMimeData>
+#include <QWidget>
 
 #include <algorithm>
 #include <cstdio>
@@ -12,6 +16,8 @@
 #include "platform/app/AppDefs.h"
 #include "platform/app/BArchivable.h"
 #include "platform/app/BMessage.h"
+#include "platform/qt/MimeMapping.h"
+#include "platform/qt/QtAccess.h"
 #include "platform/shelf/AddOnRegistry.h"
 #include "platform/shelf/ShelfDragger.h"
 
@@ -40,12 +46,47 @@ void Refuse(const std::string& reason)
 
 } // namespace
 
-ShelfView::ShelfView(BRect frame) : BView(frame, "shelf", B_FOLLOW_ALL, B_WILL_DRAW)
+// Watches the drops on the shelf: an archive from another program that cannot be read never
+// becomes a message (the platform ignores it), so it is refused here, where it is seen. The
+// drop goes on to the view, which ignores it.
+class DamagedDropWatcher : public QObject {
+protected:
+	bool eventFilter(QObject* watched, QEvent* event) override
+	{
+		if (event->type() == QEvent::Drop) {
+			const QMimeData* data = static_cast<QDropEvent*>(event)->mimeData();
+			if (data != nullptr && data->hasFormat(kArchivedObjectMimeType) &&
+			    !IsFromThisProcess(*data)) {
+				const QByteArray bytes = data->data(kArchivedObjectMimeType);
+				BMessage archive;
+				if (archive.Unflatten(bytes.constData(), bytes.size()) != B_OK)
+					Refuse("the dropped archive is damaged");
+			}
+		}
+		return QObject::eventFilter(watched, event);
+	}
+};
+
+ShelfView::ShelfView(BRect frame)
+    : BView(frame, "shelf", B_FOLLOW_ALL, B_WILL_DRAW),
+      fDropWatcher(std::make_unique<DamagedDropWatcher>())
 {
 	SetViewColor(sShelfColor);
 }
 
-ShelfView::~ShelfView() = default;
+ShelfView::~ShelfView()
+{
+	if (QWidget* widget = QtAccess::Widget(this))
+		widget->removeEventFilter(fDropWatcher.get());
+}
+
+void ShelfView::AttachedToWindow()
+{
+	if (QWidget* widget = QtAccess::Widget(this)) {
+		widget->removeEventFilter(fDropWatcher.get());
+		widget->installEventFilter(fDropWatcher.get());
+	}
+}
 
 void ShelfView::MessageReceived(BMessage* message)
 {

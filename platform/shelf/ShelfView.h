@@ -2,17 +2,20 @@
 // programs and hosts them as replicants, each with a handle of its own.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "platform/interface/BView.h"
 
 class BMessage;
+class DamagedDropWatcher;
 
 // A replicant is rebuilt from an archive (a B_ARCHIVED_OBJECT message) by way of its "class"
 // and "add_on" fields: the add-on registered for the "add_on" signature is loaded (see
 // AddOnRegistry.h), and the function registered for "class" rebuilds the view once
 // validate_instantiation accepts the archive. Every archive that cannot be rebuilt so is
-// refused with one line on standard error, and the shelf goes on with the others.
+// refused with one line on standard error, and the shelf goes on with the others; so is a
+// dropped archive that is damaged.
 class ShelfView : public BView {
 public:
 	explicit ShelfView(BRect frame);
@@ -21,6 +24,7 @@ public:
 	// Drops of archived objects from other programs become replicants at the drop point;
 	// kMsgRemoveReplicant removes one.
 	void MessageReceived(BMessage* message) override;
+	void AttachedToWindow() override;
 
 	// Rebuilds the view of archive with its top-left corner at where (this view's
 	// coordinates), kept inside the shelf. Null after the line on standard error.
@@ -53,4 +57,5 @@ private:
 
 	std::vector<Replicant> fReplicants;
 	int32 fNextId = 1;
+	std::unique_ptr<DamagedDropWatcher> fDropWatcher;
 };

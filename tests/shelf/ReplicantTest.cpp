@@ -222,7 +222,7 @@ TEST_F(ReplicantTest, RefusedArchiveIsOneLineAndTheOtherReplicantsGoOn)
 	EXPECT_EQ(DisplayText(first), "1234567890123");
 }
 
-TEST_F(ReplicantTest, DamagedDropIsNotHostedAndTheShelfGoesOn)
+TEST_F(ReplicantTest, DamagedDropIsRefusedInOneLineAndTheShelfGoesOn)
 {
 	BView* first = AddCalculator(BPoint(10, 10));
 	ASSERT_NE(first, nullptr);
@@ -234,7 +234,10 @@ TEST_F(ReplicantTest, DamagedDropIsNotHostedAndTheShelfGoesOn)
 		QMimeData data;
 		data.setData(kArchivedObjectMimeType, QByteArray::fromStdString(damaged));
 		data.setData(kMessageMimeType, QByteArray::fromStdString(damaged));
-		DropOnShelf(data, BPoint(300, 10));
+		StderrCapture capture;
+		EXPECT_FALSE(DropOnShelf(data, BPoint(300, 10)));
+		EXPECT_EQ(ShelfLines(capture), std::vector<std::string>{"numilo-shelf: replicant refused: "
+		                                                        "the dropped archive is damaged"});
 		EXPECT_EQ(fShelf->CountReplicants(), 1);
 	}
 	ClickKeys(first, {"6", "/", "3", "="});
