@@ -31,17 +31,6 @@ namespace {
 constexpr float kWidth = 220;
 constexpr float kHeight = 140;
 
-// The shelf's own lines on standard error.
-std::vector<std::string> ShelfLines(StderrCapture& capture)
-{
-	std::vector<std::string> lines;
-	for (const std::string& line : capture.Lines()) {
-		if (line.rfind("numilo-shelf: ", 0) == 0)
-			lines.push_back(line);
-	}
-	return lines;
-}
-
 class ReplicantTest : public ShelfFixture {
 protected:
 	void SetUp() override
@@ -110,9 +99,11 @@ TEST_F(ReplicantTest, ArchivedViewComesBackLiveAndArchivesAsItCameIn)
 
 	BMessage shelf;
 	ASSERT_EQ(fShelf->ArchiveReplicants(&shelf), B_OK);
+	type_code type = 0;
+	int32 count = 0;
+	ASSERT_EQ(shelf.GetInfo("replicant", &type, &count), B_OK);
+	EXPECT_EQ(count, 1) << "one replicant, one archive";
 	BMessage stored;
-	ASSERT_EQ(shelf.FindMessage("replicant", &stored), B_OK);
-	EXPECT_NE(shelf.FindMessage("replicant", 1, &stored), B_OK) << "one replicant, one archive";
 	ASSERT_EQ(shelf.FindMessage("replicant", &stored), B_OK);
 	// Only what the user changed differs from the archive that came in; the handle is not in it.
 	BMessage expected = CalculatorArchive();

@@ -12,16 +12,6 @@
 
 namespace {
 
-std::vector<std::string> ShelfLines(StderrCapture& capture)
-{
-	std::vector<std::string> lines;
-	for (const std::string& line : capture.Lines()) {
-		if (line.rfind("numilo-shelf: ", 0) == 0)
-			lines.push_back(line);
-	}
-	return lines;
-}
-
 class ShelfFileTest : public ShelfFixture {
 protected:
 	void SetUp() override

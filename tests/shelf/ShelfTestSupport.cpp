@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <unistd.h>
 
@@ -83,6 +82,16 @@ std::vector<std::string> StderrCapture::Lines()
 	std::istringstream stream(fText);
 	for (std::string line; std::getline(stream, line);)
 		lines.push_back(line);
+	return lines;
+}
+
+std::vector<std::string> ShelfLines(StderrCapture& capture)
+{
+	std::vector<std::string> lines;
+	for (const std::string& line : capture.Lines()) {
+		if (line.rfind("numilo-shelf: ", 0) == 0)
+			lines.push_back(line);
+	}
 	return lines;
 }
 
@@ -166,12 +175,6 @@ BMessage ShelfFixture::StoredShelf() const
 	if (file.InitCheck() != B_OK || shelf.Unflatten(&file) != B_OK)
 		return BMessage();
 	return shelf;
-}
-
-std::string ShelfFixture::FileBytes(const std::string& path) const
-{
-	std::ifstream file(path, std::ios::binary);
-	return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 void ShelfFixture::WriteFile(const std::string& path, const std::string& bytes) const

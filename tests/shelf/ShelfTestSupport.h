@@ -41,6 +41,9 @@ private:
 	std::string fText;
 };
 
+// The shelf's own lines among them: those starting "numilo-shelf: " (Qt adds its warnings).
+std::vector<std::string> ShelfLines(StderrCapture& capture);
+
 class ShelfFixture : public ::testing::Test {
 protected:
 	void SetUp() override;
@@ -61,7 +64,6 @@ protected:
 	static std::string Flattened(const BMessage& message);
 	// The stored shelf file, or an empty message when it cannot be read.
 	BMessage StoredShelf() const;
-	std::string FileBytes(const std::string& path) const;
 	void WriteFile(const std::string& path, const std::string& bytes) const;
 
 	// A calculator replicant added from its archive with its top-left corner at where.
