@@ -13,7 +13,6 @@ constexpr rgb_color sLightColor = {255, 255, 255, 255};
 constexpr rgb_color sShadowColor = {128, 128, 128, 255};
 constexpr rgb_color sGripColor = {64, 64, 64, 255};
 // Where BView::Archive puts the child views' archives.
-const char* const sChildrenField = "_views";
 
 } // namespace
 
@@ -71,13 +70,13 @@ status_t BDragger::ArchiveTarget(BMessage* into) const
 		return B_OK;
 	std::vector<BMessage> others;
 	BMessage child;
-	for (int32 i = 0; into->FindMessage(sChildrenField, i, &child) == B_OK; ++i) {
+	for (int32 i = 0; into->FindMessage(ChildViews::kArchiveField, i, &child) == B_OK; ++i) {
 		if (i != ownIndex)
 			others.push_back(child);
 	}
-	into->RemoveName(sChildrenField);
+	into->RemoveName(ChildViews::kArchiveField);
 	for (const BMessage& other : others) {
-		if (const status_t status = into->AddMessage(sChildrenField, &other); status != B_OK)
+		if (const status_t status = into->AddMessage(ChildViews::kArchiveField, &other); status != B_OK)
 			return status;
 	}
 	return B_OK;

@@ -28,7 +28,6 @@ const char* const sFrameField = "_frame";
 const char* const sResizingModeField = "_resize_mode";
 const char* const sFlagsField = "_flags";
 const char* const sViewColorField = "_view_color";
-const char* const sChildrenField = "_views";
 
 BArchivableRegistrar sRegistrar("BView", BView::Instantiate);
 
@@ -91,21 +90,14 @@ BView::BView(BMessage* archive)
 		memcpy(&fViewColor, color, sizeof(rgb_color));
 	fPrivate = std::make_unique<ViewPrivate>(this);
 	fPrivate->SetGeometry(fFrame, false);
-	BMessage child;
-	for (int32 i = 0; archive != nullptr && archive->FindMessage(sChildrenField, i, &child) == B_OK;
-	     ++i) {
-		std::unique_ptr<BArchivable> object(instantiate_object(&child));
-		if (auto* view = dynamic_cast<BView*>(object.get())) {
-			object.release();
-			AddChild(view);
-		}
-	}
+	for (std::unique_ptr<BView>& child : ChildViews::Instantiate(archive))
+		AddChild(child.release());
 }
 
 BView::~BView()
 {
 	Detach();
-	fChildren.clear();
+	fChildren.Clear();
 	fPrivate.reset();
 }
 
@@ -127,12 +119,8 @@ status_t BView::Archive(BMessage* into, bool deep) const
 		status = into->AddInt32(sFlagsField, static_cast<int32>(fFlags));
 	if (status == B_OK)
 		status = into->AddData(sViewColorField, B_RGB_COLOR_TYPE, &fViewColor, sizeof(fViewColor));
-	for (size_t i = 0; deep && status == B_OK && i < fChildren.size(); ++i) {
-		BMessage child;
-		status = fChildren[i]->Archive(&child, true);
-		if (status == B_OK)
-			status = into->AddMessage(sChildrenField, &child);
-	}
+	if (deep && status == B_OK)
+		status = fChildren.Archive(into);
 	return status;
 }
 
@@ -171,7 +159,7 @@ void BView::AddChild(BView* child)
 	assert(child != nullptr && child != this && child->fParent == nullptr &&
 	       child->fWindow == nullptr &&
 	       "AddChild takes a view that is in no window and has no parent");
-	fChildren.emplace_back(child);
+	fChildren.Add(child);
 	child->fParent = this;
 	child->SetNextHandler(this);
 	child->fPrivate->Widget()->setParent(fPrivate->Widget());
@@ -182,14 +170,9 @@ void BView::AddChild(BView* child)
 
 bool BView::RemoveChild(BView* child)
 {
-	auto found =
-	    std::find_if(fChildren.begin(), fChildren.end(),
-	                 [child](const std::unique_ptr<BView>& view) { return view.get() == child; });
-	if (found == fChildren.end())
+	if (!fChildren.Release(child))
 		return false;
 	child->Detach();
-	found->release();
-	fChildren.erase(found);
 	child->fParent = nullptr;
 	child->SetNextHandler(nullptr);
 	child->fPrivate->Widget()->hide();
@@ -199,25 +182,17 @@ bool BView::RemoveChild(BView* child)
 
 int32 BView::CountChildren() const
 {
-	return static_cast<int32>(fChildren.size());
+	return fChildren.Count();
 }
 
 BView* BView::ChildAt(int32 index) const
 {
-	if (index < 0 || index >= CountChildren())
-		return nullptr;
-	return fChildren[index].get();
+	return fChildren.At(index);
 }
 
 BView* BView::FindView(const char* name) const
 {
-	for (const std::unique_ptr<BView>& child : fChildren) {
-		if (name != nullptr && strcmp(child->Name(), name) == 0)
-			return child.get();
-		if (BView* found = child->FindView(name))
-			return found;
-	}
-	return nullptr;
+	return fChildren.Find(name);
 }
 
 bool BView::IsFocus() const

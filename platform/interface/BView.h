@@ -8,6 +8,7 @@
 #include "platform/app/BHandler.h"
 #include "platform/interface/BFont.h"
 #include "platform/interface/BRect.h"
+#include "platform/interface/ChildViews.h"
 #include "platform/interface/GraphicsDefs.h"
 #include "platform/interface/InterfaceDefs.h"
 
@@ -153,7 +154,7 @@ private:
 	BFont fFont;
 	BView* fParent = nullptr;
 	BWindow* fWindow = nullptr;
-	std::vector<std::unique_ptr<BView>> fChildren;
+	ChildViews fChildren;
 	std::vector<Line> fLines;
 	int32 fLineCapacity = -1;
 };

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QThread>
 
-#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstring>
@@ -27,7 +26,6 @@ const char* const sTitleField = "_title";
 const char* const sTypeField = "_type";
 const char* const sFlagsField = "_flags";
 const char* const sWorkspacesField = "_workspaces";
-const char* const sChildrenField = "_views";
 
 BArchivableRegistrar sRegistrar("BWindow", BWindow::Instantiate);
 
@@ -77,7 +75,7 @@ BWindow::~BWindow()
 {
 	for (const std::unique_ptr<BView>& child : fChildren)
 		child->Detach();
-	fChildren.clear();
+	fChildren.Clear();
 	fPrivate.reset();
 	if (be_app != nullptr)
 		be_app->fPrivate->ForgetWindow(this);
@@ -99,14 +97,8 @@ void BWindow::Init()
 
 void BWindow::ReadChildren(BMessage* archive)
 {
-	BMessage child;
-	for (int32 i = 0; archive->FindMessage(sChildrenField, i, &child) == B_OK; ++i) {
-		std::unique_ptr<BArchivable> object(instantiate_object(&child));
-		if (auto* view = dynamic_cast<BView*>(object.get())) {
-			object.release();
-			AddChild(view);
-		}
-	}
+	for (std::unique_ptr<BView>& child : ChildViews::Instantiate(archive))
+		AddChild(child.release());
 }
 
 BArchivable* BWindow::Instantiate(BMessage* archive)
@@ -129,12 +121,8 @@ status_t BWindow::Archive(BMessage* into, bool deep) const
 		status = into->AddInt32(sFlagsField, static_cast<int32>(fFlags));
 	if (status == B_OK)
 		status = into->AddInt32(sWorkspacesField, static_cast<int32>(fWorkspaces));
-	for (size_t i = 0; deep && status == B_OK && i < fChildren.size(); ++i) {
-		BMessage child;
-		status = fChildren[i]->Archive(&child, true);
-		if (status == B_OK)
-			status = into->AddMessage(sChildrenField, &child);
-	}
+	if (deep && status == B_OK)
+		status = fChildren.Archive(into);
 	return status;
 }
 
@@ -205,7 +193,7 @@ void BWindow::AddChild(BView* child)
 {
 	assert(child != nullptr && child->fParent == nullptr && child->fWindow == nullptr &&
 	       "AddChild takes a view that is in no window and has no parent");
-	fChildren.emplace_back(child);
+	fChildren.Add(child);
 	child->fPrivate->Widget()->setParent(fPrivate->Widget());
 	child->fPrivate->Widget()->show();
 	child->Attach(this);
@@ -213,14 +201,9 @@ void BWindow::AddChild(BView* child)
 
 bool BWindow::RemoveChild(BView* child)
 {
-	auto found =
-	    std::find_if(fChildren.begin(), fChildren.end(),
-	                 [child](const std::unique_ptr<BView>& view) { return view.get() == child; });
-	if (found == fChildren.end())
+	if (!fChildren.Release(child))
 		return false;
 	child->Detach();
-	found->release();
-	fChildren.erase(found);
 	child->fPrivate->Widget()->hide();
 	child->fPrivate->Widget()->setParent(nullptr);
 	return true;
@@ -228,25 +211,17 @@ bool BWindow::RemoveChild(BView* child)
 
 int32 BWindow::CountChildren() const
 {
-	return static_cast<int32>(fChildren.size());
+	return fChildren.Count();
 }
 
 BView* BWindow::ChildAt(int32 index) const
 {
-	if (index < 0 || index >= CountChildren())
-		return nullptr;
-	return fChildren[index].get();
+	return fChildren.At(index);
 }
 
 BView* BWindow::FindView(const char* name) const
 {
-	for (const std::unique_ptr<BView>& child : fChildren) {
-		if (name != nullptr && strcmp(child->Name(), name) == 0)
-			return child.get();
-		if (BView* found = child->FindView(name))
-			return found;
-	}
-	return nullptr;
+	return fChildren.Find(name);
 }
 
 void BWindow::SetTitle(const char* title)

@@ -7,6 +7,7 @@
 
 #include "platform/app/BLooper.h"
 #include "platform/interface/BRect.h"
+#include "platform/interface/ChildViews.h"
 #include "platform/interface/InterfaceDefs.h"
 
 class BButton;
@@ -84,7 +85,7 @@ private:
 	window_type fType;
 	uint32 fFlags;
 	uint32 fWorkspaces;
-	std::vector<std::unique_ptr<BView>> fChildren;
+	ChildViews fChildren;
 	BView* fFocus = nullptr;
 	BButton* fDefaultButton = nullptr;
 	bool fShownOnce = false;
