@@ -61,21 +61,13 @@ private:
 	bool fReady = false;
 };
 
-class BellE2eTest : public testing::Test {
+class BellE2eTest : public XvfbTest {
 protected:
-	static void SetUpTestSuite()
-	{
-		static int argc = 1;
-		static char name[] = "bell_e2e_test";
-		static char* argv[] = {name, nullptr};
-		sApplication = std::make_unique<QCoreApplication>(argc, argv);
-	}
-	static void TearDownTestSuite() { sApplication.reset(); }
-
 	void SetUp() override
 	{
-		fSession = std::make_unique<XvfbSession>();
-		ASSERT_TRUE(fSession->IsRunning()) << "Xvfb did not start";
+		XvfbTest::SetUp();
+		if (HasFatalFailure())
+			return;
 		fCalc.setProcessEnvironment(fSession->Environment());
 		fCalc.setWorkingDirectory(QStringLiteral(NUMILO_SOUND_DIR));
 		fCalc.start(QStringLiteral(NUMILO_PATH), {});
@@ -100,8 +92,6 @@ protected:
 		ASSERT_EQ(fSession->Run(QStringLiteral("xdotool"), arguments + keys).exitCode, 0);
 	}
 
-	static inline std::unique_ptr<QCoreApplication> sApplication;
-	std::unique_ptr<XvfbSession> fSession;
 	QProcess fCalc;
 	QString fWindow;
 };

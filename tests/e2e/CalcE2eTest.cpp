@@ -51,23 +51,8 @@ bool SendDeleteWindow(const QString& display, unsigned long window)
 	return sent != 0;
 }
 
-class CalcE2eTest : public testing::Test {
+class CalcE2eTest : public XvfbTest {
 protected:
-	static void SetUpTestSuite()
-	{
-		static int argc = 1;
-		static char name[] = "calc_e2e_test";
-		static char* argv[] = {name, nullptr};
-		sApplication = std::make_unique<QCoreApplication>(argc, argv);
-	}
-	static void TearDownTestSuite() { sApplication.reset(); }
-
-	void SetUp() override
-	{
-		fSession = std::make_unique<XvfbSession>();
-		ASSERT_TRUE(fSession->IsRunning()) << "Xvfb did not start";
-	}
-
 	void TearDown() override
 	{
 		if (fCalc != nullptr && fCalc->state() != QProcess::NotRunning) {
@@ -200,8 +185,6 @@ protected:
 		ASSERT_EQ(settings.Flatten(&file), B_OK);
 	}
 
-	static inline std::unique_ptr<QCoreApplication> sApplication;
-	std::unique_ptr<XvfbSession> fSession;
 	std::unique_ptr<QProcess> fCalc;
 	QString fWindowId;
 	std::string fOutput;

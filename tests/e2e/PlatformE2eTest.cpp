@@ -19,21 +19,13 @@
 
 namespace {
 
-class PlatformE2eTest : public testing::Test {
+class PlatformE2eTest : public XvfbTest {
 protected:
-	static void SetUpTestSuite()
-	{
-		static int argc = 1;
-		static char name[] = "platform_e2e_test";
-		static char* argv[] = {name, nullptr};
-		sApplication = std::make_unique<QCoreApplication>(argc, argv);
-	}
-	static void TearDownTestSuite() { sApplication.reset(); }
-
 	void SetUp() override
 	{
-		fSession = std::make_unique<XvfbSession>();
-		ASSERT_TRUE(fSession->IsRunning()) << "Xvfb did not start";
+		XvfbTest::SetUp();
+		if (HasFatalFailure())
+			return;
 		fAudioFile = HomeFile("audio.raw");
 		fSession->SetVariable(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("disk"));
 		fSession->SetVariable(QStringLiteral("SDL_DISKAUDIOFILE"), fAudioFile);
@@ -94,8 +86,6 @@ protected:
 		return match.captured(1) == QStringLiteral("on");
 	}
 
-	static inline std::unique_ptr<QCoreApplication> sApplication;
-	std::unique_ptr<XvfbSession> fSession;
 	std::unique_ptr<ProbeProcess> fProbe;
 	QString fWindowId;
 	QString fAudioFile;

@@ -150,3 +150,22 @@ std::string ProbeProcess::Command(const QByteArray& command, int timeoutMs)
 	fProcess.waitForBytesWritten(timeoutMs);
 	return ReadLine(timeoutMs);
 }
+
+void XvfbTest::SetUpTestSuite()
+{
+	static int argc = 1;
+	static char name[] = "e2e_test";
+	static char* argv[] = {name, nullptr};
+	sApplication = std::make_unique<QCoreApplication>(argc, argv);
+}
+
+void XvfbTest::TearDownTestSuite()
+{
+	sApplication.reset();
+}
+
+void XvfbTest::SetUp()
+{
+	fSession = std::make_unique<XvfbSession>();
+	ASSERT_TRUE(fSession->IsRunning()) << "Xvfb did not start";
+}

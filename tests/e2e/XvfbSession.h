@@ -2,12 +2,16 @@
 // test runs against it (the program under test, and command-line tools such as xclip).
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <memory>
 #include <string>
 
 // Starts `Xvfb -displayfd 3 -noreset -screen 0 1024x768x24` (the server picks a free display,
@@ -42,6 +46,20 @@ private:
 	QProcess fServer;
 	int fDisplay = -1;
 	QProcessEnvironment fEnvironment;
+};
+
+// Fixture of an end-to-end test: a QCoreApplication for the test program's QProcess work, and
+// a session started for each test. A derived SetUp calls this one first.
+class XvfbTest : public testing::Test {
+protected:
+	static void SetUpTestSuite();
+	static void TearDownTestSuite();
+	void SetUp() override;
+
+	std::unique_ptr<XvfbSession> fSession;
+
+private:
+	static inline std::unique_ptr<QCoreApplication> sApplication;
 };
 
 // The program under test, talking one line per command over its standard input and output.
