@@ -11,7 +11,6 @@
 
 #include <cctype>
 #include <deque>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,21 +25,6 @@
 namespace {
 
 const BRect kViewFrame(30, 50, 230, 200);
-
-class ApplicationEnvironment : public ::testing::Environment {
-public:
-	void SetUp() override
-	{
-		fApplication = std::make_unique<BApplication>("application/x-vnd.zentrel-numilo-test");
-	}
-	void TearDown() override { fApplication.reset(); }
-
-private:
-	std::unique_ptr<BApplication> fApplication;
-};
-
-const ::testing::Environment* const sApplication =
-    ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
 
 enum class Ending { kOk, kCancel, kEnterOnWindow, kEnterOnCheckBox, kCloseBox };
 

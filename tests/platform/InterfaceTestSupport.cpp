@@ -1,5 +1,5 @@
-// The application environment of the in-process interface tests, the recording view and
-// window, and the fixture that shows a window with one view.
+// The recording view and window of the in-process interface tests, and the fixture that shows
+// a window with one view.
 #include "tests/platform/InterfaceTestSupport.h"
 
 #include <QCoreApplication>
@@ -7,29 +7,7 @@
 #include <QTest>
 #include <QWidget>
 
-#include <memory>
-
-#include "platform/app/BApplication.h"
 #include "platform/qt/QtAccess.h"
-
-namespace {
-
-class ApplicationEnvironment : public ::testing::Environment {
-public:
-	void SetUp() override
-	{
-		fApplication = std::make_unique<BApplication>("application/x-vnd.numilo-test");
-	}
-	void TearDown() override { fApplication.reset(); }
-
-private:
-	std::unique_ptr<BApplication> fApplication;
-};
-
-::testing::Environment* const sEnvironment =
-    ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
-
-} // namespace
 
 bool WaitUntil(const std::function<bool()>& done)
 {

@@ -1,30 +1,9 @@
-// The view tests' application, created once for the whole run on Qt's offscreen platform.
+// The calculator view's fixture: a window of its own with the view in it.
 #include "tests/view/ViewTestSupport.h"
 
-#include <memory>
 #include <sstream>
 
-#include "platform/app/BApplication.h"
 #include "platform/qt/QtAccess.h"
-
-namespace {
-
-class ApplicationEnvironment : public ::testing::Environment {
-public:
-	void SetUp() override
-	{
-		fApplication = std::make_unique<BApplication>("application/x-vnd.zentrel-numilo-test");
-	}
-	void TearDown() override { fApplication.reset(); }
-
-private:
-	std::unique_ptr<BApplication> fApplication;
-};
-
-const ::testing::Environment* const sApplication =
-    ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
-
-} // namespace
 
 void CalcViewFixture::SetUp()
 {
