@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QRegularExpression>
 #include <QThread>
 
 #include <X11/Xatom.h>
@@ -143,16 +142,6 @@ protected:
 		return text;
 	}
 
-	bool LockOn(const char* lock) const
-	{
-		const QString report = QString::fromLatin1(
-		    fSession->Run(QStringLiteral("xset"), {QStringLiteral("q")}).output);
-		const QRegularExpression state(QString::fromLatin1(lock) + QStringLiteral(":\\s+(on|off)"));
-		const QRegularExpressionMatch match = state.match(report);
-		EXPECT_TRUE(match.hasMatch()) << "no " << lock << " in xset q";
-		return match.captured(1) == QStringLiteral("on");
-	}
-
 	// The settings file's display text, or "(unreadable)".
 	std::string StoredDisplayText() const
 	{
@@ -193,7 +182,7 @@ protected:
 
 TEST_F(CalcE2eTest, FirstStartDrawsTheDefaultWindowAndSwitchesNumLockOn)
 {
-	ASSERT_FALSE(LockOn("Num Lock"));
+	ASSERT_FALSE(fSession->LockOn("Num Lock"));
 	StartCalculator();
 	const QImage shot = Screenshot();
 	ASSERT_EQ(shot.size(), QSize(221, 141));
@@ -217,7 +206,7 @@ TEST_F(CalcE2eTest, FirstStartDrawsTheDefaultWindowAndSwitchesNumLockOn)
 		EXPECT_EQ(shot.pixel(pixel.x, pixel.y) & 0xffffff, pixel.colour)
 		    << pixel.what << " at " << pixel.x << "," << pixel.y;
 	}
-	EXPECT_TRUE(LockOn("Num Lock"));
+	EXPECT_TRUE(fSession->LockOn("Num Lock"));
 	fCalc->terminate();
 	EXPECT_EQ(WaitForExit(), 0);
 	EXPECT_NE(fError.find("preferences file not found.\n"), std::string::npos) << fError;
@@ -266,13 +255,13 @@ TEST_F(CalcE2eTest, WithoutAutoNumLockTheLocksAreUntouched)
 	ASSERT_EQ(WaitForExit(), 0);
 	StoreOptions(0, 0);
 	fSession->Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Num_Lock")});
-	ASSERT_FALSE(LockOn("Num Lock"));
+	ASSERT_FALSE(fSession->LockOn("Num Lock"));
 	fSession->Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Caps_Lock")});
-	ASSERT_TRUE(LockOn("Caps Lock"));
+	ASSERT_TRUE(fSession->LockOn("Caps Lock"));
 
 	StartCalculator();
-	EXPECT_FALSE(LockOn("Num Lock"));
-	EXPECT_TRUE(LockOn("Caps Lock"));
+	EXPECT_FALSE(fSession->LockOn("Num Lock"));
+	EXPECT_TRUE(fSession->LockOn("Caps Lock"));
 	fCalc->terminate();
 	EXPECT_EQ(WaitForExit(), 0);
 	EXPECT_NE(fOutput.find("Loaded preferences.\n"), std::string::npos) << fOutput;
@@ -281,11 +270,11 @@ TEST_F(CalcE2eTest, WithoutAutoNumLockTheLocksAreUntouched)
 TEST_F(CalcE2eTest, AutoNumLockLeavesCapsLockAsItWas)
 {
 	fSession->Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Caps_Lock")});
-	ASSERT_TRUE(LockOn("Caps Lock"));
+	ASSERT_TRUE(fSession->LockOn("Caps Lock"));
 	StartCalculator();
-	EXPECT_TRUE(LockOn("Num Lock"));
-	EXPECT_TRUE(LockOn("Caps Lock"));
-	EXPECT_FALSE(LockOn("Scroll Lock"));
+	EXPECT_TRUE(fSession->LockOn("Num Lock"));
+	EXPECT_TRUE(fSession->LockOn("Caps Lock"));
+	EXPECT_FALSE(fSession->LockOn("Scroll Lock"));
 	fCalc->terminate();
 	EXPECT_EQ(WaitForExit(), 0);
 }

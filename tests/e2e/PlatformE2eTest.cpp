@@ -9,7 +9,6 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QImage>
-#include <QRegularExpression>
 #include <QThread>
 
 #include <X11/XKBlib.h>
@@ -75,17 +74,6 @@ protected:
 		return false;
 	}
 
-	// Whether `xset q` reports the lock ("Caps Lock", "Num Lock", "Scroll Lock") on.
-	bool LockOn(const char* lock) const
-	{
-		const QString report = QString::fromLatin1(
-		    fSession->Run(QStringLiteral("xset"), {QStringLiteral("q")}).output);
-		const QRegularExpression state(QString::fromLatin1(lock) + QStringLiteral(":\\s+(on|off)"));
-		const QRegularExpressionMatch match = state.match(report);
-		EXPECT_TRUE(match.hasMatch()) << "no " << lock << " in xset q";
-		return match.captured(1) == QStringLiteral("on");
-	}
-
 	std::unique_ptr<ProbeProcess> fProbe;
 	QString fWindowId;
 	QString fAudioFile;
@@ -115,7 +103,7 @@ TEST_F(PlatformE2eTest, ColourSetByXclipIsPastedAsRgbColor)
 
 TEST_F(PlatformE2eTest, KeyboardLocksReachTheServer)
 {
-	EXPECT_FALSE(LockOn("Num Lock"));
+	EXPECT_FALSE(fSession->LockOn("Num Lock"));
 	const struct {
 		const char* command;
 		bool caps, scroll, num;
@@ -130,9 +118,9 @@ TEST_F(PlatformE2eTest, KeyboardLocksReachTheServer)
 		const std::string reply = fProbe->Command(step.command);
 		ASSERT_TRUE(reply.starts_with("modifiers ")) << reply;
 		const uint32_t reported = std::stoul(reply.substr(10), nullptr, 16);
-		EXPECT_EQ(LockOn("Caps Lock"), step.caps);
-		EXPECT_EQ(LockOn("Scroll Lock"), step.scroll);
-		EXPECT_EQ(LockOn("Num Lock"), step.num);
+		EXPECT_EQ(fSession->LockOn("Caps Lock"), step.caps);
+		EXPECT_EQ(fSession->LockOn("Scroll Lock"), step.scroll);
+		EXPECT_EQ(fSession->LockOn("Num Lock"), step.num);
 		const uint32_t expected =
 		    (step.caps ? 0x08 : 0) | (step.scroll ? 0x10 : 0) | (step.num ? 0x20 : 0);
 		EXPECT_EQ(reported, expected);

@@ -3,6 +3,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QRegularExpression>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -149,6 +150,16 @@ std::string ProbeProcess::Command(const QByteArray& command, int timeoutMs)
 	fProcess.write(command + '\n');
 	fProcess.waitForBytesWritten(timeoutMs);
 	return ReadLine(timeoutMs);
+}
+
+bool XvfbSession::LockOn(const char* lock) const
+{
+	const QString report =
+	    QString::fromLatin1(Run(QStringLiteral("xset"), {QStringLiteral("q")}).output);
+	const QRegularExpression state(QString::fromLatin1(lock) + QStringLiteral(":\\s+(on|off)"));
+	const QRegularExpressionMatch match = state.match(report);
+	EXPECT_TRUE(match.hasMatch()) << "no " << lock << " in xset q";
+	return match.captured(1) == QStringLiteral("on");
 }
 
 void XvfbTest::SetUpTestSuite()

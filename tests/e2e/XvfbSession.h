@@ -38,6 +38,9 @@ public:
 	// Runs a tool on the display and waits for it; exitCode -1 when it did not end in time.
 	Result Run(const QString& program, const QStringList& arguments, const QByteArray& input = {},
 	           int timeoutMs = 10000) const;
+	// Whether `xset q` reports the lock ("Caps Lock", "Num Lock", "Scroll Lock") on; a report
+	// without it fails the test.
+	bool LockOn(const char* lock) const;
 
 private:
 	bool StartServer();
