@@ -218,10 +218,15 @@ TEST_F(ReplicantTest, DamagedDropIsRefusedInOneLineAndTheShelfGoesOn)
 	BView* first = AddCalculator(BPoint(10, 10));
 	ASSERT_NE(first, nullptr);
 	const std::string bytes = Flattened(CalculatorArchive());
+	std::vector<std::string> damagedBytes = {bytes.substr(0, bytes.size() / 2),
+	                                         "not a message at all"};
+#ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+	// Only the checksum catches a changed byte in a string, and fuzzing builds do not test it.
 	std::string flipped = bytes;
 	flipped[flipped.size() / 2] = char(flipped[flipped.size() / 2] ^ 0x5a);
-	for (const std::string& damaged :
-	     {flipped, bytes.substr(0, bytes.size() / 2), std::string("not a message at all")}) {
+	damagedBytes.push_back(flipped);
+#endif
+	for (const std::string& damaged : damagedBytes) {
 		QMimeData data;
 		data.setData(kArchivedObjectMimeType, QByteArray::fromStdString(damaged));
 		data.setData(kMessageMimeType, QByteArray::fromStdString(damaged));

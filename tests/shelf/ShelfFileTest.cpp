@@ -120,7 +120,10 @@ TEST_F(ShelfFileTest, DamagedFileStartsAnEmptyShelfAndIsRewrittenAtTheEnd)
 	    {"empty", ""},
 	    {"not a message", "this is not a shelf\n"},
 	    {"cut short", good.substr(0, good.size() - 10)},
+#ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+	    // Only the checksum catches this one, and fuzzing builds do not test it.
 	    {"a byte changed", flipped},
+#endif
 	    {"no version", Flattened(unversioned)},
 	    {"another version", ShelfBytes({replicant}, 2)},
 	};
