@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -40,21 +39,13 @@ QPoint KeyCentre(int column, int row)
 	return QPoint(22 + 44 * column, 42 + 28 * row);
 }
 
-class ShelfE2eTest : public testing::Test {
+class ShelfE2eTest : public XvfbTest {
 protected:
-	static void SetUpTestSuite()
-	{
-		static int argc = 1;
-		static char name[] = "shelf_e2e_test";
-		static char* argv[] = {name, nullptr};
-		sApplication = std::make_unique<QCoreApplication>(argc, argv);
-	}
-	static void TearDownTestSuite() { sApplication.reset(); }
-
 	void SetUp() override
 	{
-		fSession = std::make_unique<XvfbSession>();
-		ASSERT_TRUE(fSession->IsRunning()) << "Xvfb did not start";
+		XvfbTest::SetUp();
+		if (HasFatalFailure())
+			return;
 		// Only the registration beside the built shelf, never one installed on this machine.
 		fSession->SetVariable(QStringLiteral("XDG_DATA_DIRS"),
 		                      QDir(fSession->Home()).filePath(QStringLiteral("system-data")));
@@ -276,8 +267,6 @@ protected:
 		return stored;
 	}
 
-	static inline std::unique_ptr<QCoreApplication> sApplication;
-	std::unique_ptr<XvfbSession> fSession;
 	std::unique_ptr<QProcess> fShelf;
 	std::unique_ptr<QProcess> fCalc;
 	QString fShelfWindow;
