@@ -118,6 +118,22 @@ TEST_F(DropTest, OwnColourIsIgnored)
 	EXPECT_EQ(Image(), before);
 }
 
+// What the replicant handle drags: the view's own archive. Dropped back on the calculator it
+// is ignored, wherever it lands.
+TEST_F(DropTest, OwnArchiveDroppedBackIsIgnored)
+{
+	Press("4 2");
+	BMessage archive(B_ARCHIVED_OBJECT);
+	ASSERT_EQ(fView->Archive(&archive, true), B_OK);
+	const std::unique_ptr<QMimeData> own = MimeDataFromMessage(archive);
+	const QImage before = Image();
+	Drop(*own, QPointF(100, 100));
+	Drop(*own, QPointF(100, 10));
+	EXPECT_EQ(Display(), "42");
+	EXPECT_EQ(Image(), before);
+	EXPECT_EQ(fWindow->CountChildren(), 1);
+}
+
 TEST_F(DropTest, ColourOnTheKeypadRecoloursKeysAndBevels)
 {
 	// Anywhere on the keypad, its top row y = display height and its far corner included.
