@@ -44,6 +44,18 @@ void Refuse(const std::string& reason)
 	fprintf(stderr, "numilo-shelf: replicant refused: %s\n", reason.c_str());
 }
 
+// True when the archive names a valid signature whose add-on is not registered or does not
+// load: a state that may pass, unlike a damaged archive or an unknown class.
+bool AddOnMissing(const BMessage& archive)
+{
+	const char* signature = nullptr;
+	if (archive.FindString("add_on", &signature) != B_OK)
+		return false;
+	std::string error;
+	const status_t status = load_add_on(signature, &error);
+	return status == B_ENTRY_NOT_FOUND || status == B_ERROR;
+}
+
 } // namespace
 
 // Watches the drops on the shelf: an archive from another program that cannot be read never
@@ -223,6 +235,10 @@ status_t ShelfView::ArchiveReplicants(BMessage* into) const
 		if (const status_t added = into->AddMessage(sReplicantField, &archive); added != B_OK)
 			return added;
 	}
+	for (const BMessage& archive : fAwaitingAddOn) {
+		if (const status_t added = into->AddMessage(sReplicantField, &archive); added != B_OK)
+			return added;
+	}
 	return B_OK;
 }
 
@@ -233,6 +249,8 @@ int32 ShelfView::RestoreReplicants(const BMessage& shelf)
 	for (int32 i = 0; shelf.FindMessage(sReplicantField, i, &archive) == B_OK; ++i) {
 		if (AddReplicant(&archive) != nullptr)
 			++restored;
+		else if (AddOnMissing(archive))
+			fAwaitingAddOn.push_back(archive);
 	}
 	return restored;
 }

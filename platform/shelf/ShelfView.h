@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
+#include "platform/app/BMessage.h"
 #include "platform/interface/BView.h"
 
-class BMessage;
 class DamagedDropWatcher;
 
 // A replicant is rebuilt from an archive (a B_ARCHIVED_OBJECT message) by way of its "class"
@@ -40,9 +40,12 @@ public:
 	BView* ReplicantAt(int32 index) const;
 
 	// Adds each replicant's archive, without its handle, as one "replicant" message, in the
-	// order they were added.
+	// order they were added, then the archives RestoreReplicants kept for a missing add-on.
 	status_t ArchiveReplicants(BMessage* into) const;
-	// Adds a replicant for each "replicant" message of shelf; returns how many came back.
+	// Adds a replicant for each "replicant" message of shelf; returns how many came back. An
+	// archive refused only because its add-on is not there now (not registered, or its library
+	// does not load) is kept, unshown, and stored again: a replicant outlives an add-on that is
+	// away for a while, as during an update.
 	int32 RestoreReplicants(const BMessage& shelf);
 
 private:
@@ -56,6 +59,7 @@ private:
 	BView* FindReplicant(int32 id) const;
 
 	std::vector<Replicant> fReplicants;
+	std::vector<BMessage> fAwaitingAddOn;
 	int32 fNextId = 1;
 	std::unique_ptr<DamagedDropWatcher> fDropWatcher;
 };

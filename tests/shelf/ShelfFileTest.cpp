@@ -1,6 +1,7 @@
 // The shelf file: replicants stored when the shelf quits and back at their frames at the next
 // start; a damaged file gives an empty shelf with one line and is rewritten at the end; a
-// replicant that cannot come back does not keep the others away.
+// replicant that cannot come back does not keep the others away, and one whose add-on is
+// missing is kept for a later start.
 #include <string>
 #include <vector>
 
@@ -145,7 +146,7 @@ TEST_F(ShelfFileTest, DamagedFileStartsAnEmptyShelfAndIsRewrittenAtTheEnd)
 	}
 }
 
-TEST_F(ShelfFileTest, ReplicantThatCannotComeBackLeavesTheOthers)
+TEST_F(ShelfFileTest, ReplicantThatCannotComeBackLeavesTheOthersAndAMissingAddOnIsWaitedFor)
 {
 	BMessage noKeypad = CalculatorAt(BPoint(200, 10));
 	noKeypad.RemoveName("calcDesc");
@@ -166,9 +167,16 @@ TEST_F(ShelfFileTest, ReplicantThatCannotComeBackLeavesTheOthers)
 	ASSERT_EQ(fShelf->CountReplicants(), 2);
 	EXPECT_EQ(fShelf->ReplicantAt(0)->Frame().LeftTop(), BPoint(10, 10));
 	EXPECT_EQ(fShelf->ReplicantAt(1)->Frame().LeftTop(), BPoint(400, 300));
+	// The archive without its keypad is gone; the one whose add-on is missing is kept, after the
+	// replicants shown, and comes back once the add-on is registered.
 	QuitShelf();
 	EXPECT_EQ(StoredFrames(),
-	          std::vector<BRect>({BRect(10, 10, 230, 150), BRect(400, 300, 620, 440)}));
+	          std::vector<BRect>(
+	              {BRect(10, 10, 230, 150), BRect(400, 300, 620, 440), BRect(200, 200, 420, 340)}));
+	Register("application/x-vnd.nobody", std::string(NUMILO_VIEW_LIBRARY) + "\n");
+	StartShelf();
+	ASSERT_EQ(fShelf->CountReplicants(), 3);
+	EXPECT_EQ(fShelf->ReplicantAt(2)->Frame().LeftTop(), BPoint(200, 200));
 }
 
 } // namespace
