@@ -3,49 +3,14 @@
 // labels that fit their fields, an archive that rebuilds the same view, and keys that type and
 // evaluate.
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 
-#include "platform/app/BApplication.h"
+#include "fuzz/ViewFuzzSupport.h"
 #include "platform/app/BMessage.h"
 #include "view/CalcView.h"
 
 namespace {
-
-// One application for the whole run, on Qt's offscreen platform.
-void StartApplication()
-{
-	static BApplication* sApplication = [] {
-		setenv("QT_QPA_PLATFORM", "offscreen", 1);
-#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
-		// The view's diagnostics for every mutated archive would only slow the fuzzer down.
-		if (std::freopen("/dev/null", "w", stdout) == nullptr)
-			abort();
-#endif
-		return new BApplication("application/x-vnd.zentrel-numilo-fuzz");
-	}();
-	(void)sApplication;
-}
-
-void Check(bool condition)
-{
-	if (!condition)
-		abort();
-}
-
-void CheckKeypad(const CalcView& view)
-{
-	Check(view.Columns() >= 1 && view.Columns() <= CalcView::kMaxGridSide);
-	Check(view.Rows() >= 1 && view.Rows() <= CalcView::kMaxGridSide);
-	const int32 count = int32(view.Columns()) * view.Rows();
-	for (int32 i = 0; i < count; i++) {
-		const CalcKey& key = view.KeyAt(i);
-		Check(memchr(key.label, '\0', sizeof(key.label)) != nullptr);
-		Check(memchr(key.code, '\0', sizeof(key.code)) != nullptr);
-	}
-}
 
 // The view's archive rebuilds a view with the same calculator in it.
 void CheckRoundTrip(const CalcView& view)
@@ -76,13 +41,6 @@ void TypeKeys(CalcView& view)
 }
 
 } // namespace
-
-// The font cache that Qt fills through fontconfig on the first drawing is never freed; the
-// test suite suppresses the same library in its leak checks.
-extern "C" const char* __lsan_default_suppressions()
-{
-	return "leak:libfontconfig\n";
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
