@@ -1,11 +1,9 @@
 // The application tests' fixture: temporary directories, captured streams, settings files.
 #include "tests/app/AppTestSupport.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 #include "app/Numilo.h"
 #include "platform/storage/BFile.h"
@@ -14,18 +12,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadWhole(FILE* file)
-{
-	std::string text;
-	rewind(file);
-	char buffer[4096];
-	size_t count;
-	while ((count = fread(buffer, 1, sizeof(buffer), file)) > 0)
-		text.append(buffer, count);
-	fclose(file);
-	return text;
-}
-
 void WriteScreenConfig(const fs::path& path, int width, int height)
 {
 	std::ofstream(path) << "{\"screens\": [{\"name\": \"main\", \"x\": 0, \"y\": 0, \"width\": "
@@ -33,36 +19,6 @@ void WriteScreenConfig(const fs::path& path, int width, int height)
 }
 
 } // namespace
-
-StreamCapture::StreamCapture()
-    : fSavedOutput(dup(STDOUT_FILENO)), fSavedError(dup(STDERR_FILENO)), fOutputFile(tmpfile()),
-      fErrorFile(tmpfile())
-{
-	fflush(stdout);
-	fflush(stderr);
-	dup2(fileno(fOutputFile), STDOUT_FILENO);
-	dup2(fileno(fErrorFile), STDERR_FILENO);
-}
-
-StreamCapture::~StreamCapture()
-{
-	Finish();
-}
-
-void StreamCapture::Finish()
-{
-	if (fFinished)
-		return;
-	fFinished = true;
-	fflush(stdout);
-	fflush(stderr);
-	dup2(fSavedOutput, STDOUT_FILENO);
-	dup2(fSavedError, STDERR_FILENO);
-	close(fSavedOutput);
-	close(fSavedError);
-	fOutput = ReadWhole(fOutputFile);
-	fError = ReadWhole(fErrorFile);
-}
 
 void AppFixture::SetUp()
 {
@@ -91,18 +47,16 @@ CapturedText AppFixture::Start(int screenWidth, int screenHeight)
 	const fs::path screen = fRoot / "screen.json";
 	WriteScreenConfig(screen, screenWidth, screenHeight);
 	setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screen.string()).c_str(), 1);
-	StreamCapture capture;
+	OutputCapture capture;
 	fApp = std::make_unique<CalcApplication>(sCalcDesc, sAppSig, sCalcName);
-	capture.Finish();
-	return {capture.Output(), capture.Error()};
+	return capture.Finish();
 }
 
 CapturedText AppFixture::End()
 {
-	StreamCapture capture;
+	OutputCapture capture;
 	fApp.reset();
-	capture.Finish();
-	return {capture.Output(), capture.Error()};
+	return capture.Finish();
 }
 
 BMessage AppFixture::ReadSettings() const

@@ -11,33 +11,22 @@
 
 #include "app/CalcApplication.h"
 #include "platform/app/BMessage.h"
-
-// Sends standard output and standard error into files for as long as it lives.
-class StreamCapture {
-public:
-	StreamCapture();
-	~StreamCapture();
-	StreamCapture(const StreamCapture&) = delete;
-	StreamCapture& operator=(const StreamCapture&) = delete;
-
-	// Ends the capture (once) and returns what each stream received.
-	void Finish();
-	const std::string& Output() const { return fOutput; }
-	const std::string& Error() const { return fError; }
-
-private:
-	int fSavedOutput;
-	int fSavedError;
-	FILE* fOutputFile;
-	FILE* fErrorFile;
-	bool fFinished = false;
-	std::string fOutput;
-	std::string fError;
-};
+#include "tests/platform/StreamCapture.h"
 
 struct CapturedText {
 	std::string output;
 	std::string error;
+};
+
+// Captures standard output and standard error for as long as it lives.
+class OutputCapture {
+public:
+	// Ends the capture (the first call) and returns what each stream received.
+	CapturedText Finish() { return {fOutput.Finish(), fError.Finish()}; }
+
+private:
+	StreamCapture fOutput{stdout};
+	StreamCapture fError{stderr};
 };
 
 // Each test gets its own XDG_CONFIG_HOME and XDG_RUNTIME_DIR under a temporary directory,

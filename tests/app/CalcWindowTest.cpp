@@ -181,14 +181,14 @@ TEST_P(MessageTraceTest, PrintsTheTraceAndPassesTheMessageOn)
 	RecordingHandler next;
 	fWindow->SetNextHandler(&next);
 	BMessage message(GetParam().what);
-	StreamCapture capture;
+	OutputCapture capture;
 	fWindow->Lock();
 	fWindow->MessageReceived(&message);
 	fWindow->Unlock();
-	capture.Finish();
+	const CapturedText text = capture.Finish();
 	fWindow->SetNextHandler(nullptr);
-	EXPECT_EQ(capture.Output(), GetParam().output);
-	EXPECT_EQ(capture.Error(), "");
+	EXPECT_EQ(text.output, GetParam().output);
+	EXPECT_EQ(text.error, "");
 	EXPECT_EQ(next.received, std::vector<uint32>{GetParam().what});
 }
 
@@ -206,12 +206,11 @@ TEST_F(CalcWindowTest, TypedKeysReachTheViewWithoutTrace)
 	fWindow->Show();
 	BMessage key(B_KEY_DOWN);
 	key.AddString("bytes", "7");
-	StreamCapture capture;
+	OutputCapture capture;
 	fWindow->PostMessage(&key);
 	for (int i = 0; i < 5; i++)
 		QCoreApplication::processEvents();
-	capture.Finish();
-	EXPECT_EQ(capture.Output(), "");
+	EXPECT_EQ(capture.Finish().output, "");
 	EXPECT_STREQ(fWindow->View()->DisplayText().String(), "7");
 }
 

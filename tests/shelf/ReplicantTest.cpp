@@ -198,7 +198,7 @@ TEST_F(ReplicantTest, RefusedArchiveIsOneLineAndTheOtherReplicantsGoOn)
 	for (const auto& c : cases) {
 		BMessage archive = CalculatorArchive();
 		c.change(&archive);
-		StderrCapture capture;
+		StreamCapture capture(stderr);
 		fWindow->Lock();
 		BView* added = fShelf->AddReplicant(&archive, BPoint(300, 10));
 		fWindow->Unlock();
@@ -230,7 +230,7 @@ TEST_F(ReplicantTest, DamagedDropIsRefusedInOneLineAndTheShelfGoesOn)
 		QMimeData data;
 		data.setData(kArchivedObjectMimeType, QByteArray::fromStdString(damaged));
 		data.setData(kMessageMimeType, QByteArray::fromStdString(damaged));
-		StderrCapture capture;
+		StreamCapture capture(stderr);
 		EXPECT_FALSE(DropOnShelf(data, BPoint(300, 10)));
 		EXPECT_EQ(ShelfLines(capture), std::vector<std::string>{"numilo-shelf: replicant refused: "
 		                                                        "the dropped archive is damaged"});

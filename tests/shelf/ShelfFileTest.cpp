@@ -95,7 +95,7 @@ TEST_F(ShelfFileTest, ReplicantsComeBackAtTheirFramesAfterARestart)
 TEST_F(ShelfFileTest, NoFileStartsAnEmptyShelfSilentlyAndOneIsWrittenAtTheEnd)
 {
 	{
-		StderrCapture capture;
+		StreamCapture capture(stderr);
 		StartShelf();
 		EXPECT_EQ(ShelfLines(capture), std::vector<std::string>());
 	}
@@ -131,7 +131,7 @@ TEST_F(ShelfFileTest, DamagedFileStartsAnEmptyShelfAndIsRewrittenAtTheEnd)
 	for (const auto& c : cases) {
 		WriteFile(ShelfFilePath(), c.bytes);
 		{
-			StderrCapture capture;
+			StreamCapture capture(stderr);
 			StartShelf();
 			EXPECT_EQ(ShelfLines(capture),
 			          std::vector<std::string>{
@@ -155,7 +155,7 @@ TEST_F(ShelfFileTest, ReplicantThatCannotComeBackLeavesTheOthersAndAMissingAddOn
 	WriteFile(ShelfFilePath(), ShelfBytes({CalculatorAt(BPoint(10, 10)), noKeypad, unregistered,
 	                                       CalculatorAt(BPoint(400, 300))}));
 	{
-		StderrCapture capture;
+		StreamCapture capture(stderr);
 		StartShelf();
 		const std::vector<std::string> lines = ShelfLines(capture);
 		ASSERT_EQ(lines.size(), 2u);

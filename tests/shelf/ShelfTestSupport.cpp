@@ -12,8 +12,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-#include <unistd.h>
 
 #include "platform/interface/BDragger.h"
 #include "platform/interface/BView.h"
@@ -39,53 +37,9 @@ constexpr const char* sKeyLabels[kRows][kColumns] = {
     {"0", ".", "BS", "=", "C"},
 };
 
-std::string ReadWhole(FILE* file)
-{
-	std::string text;
-	rewind(file);
-	char buffer[4096];
-	size_t count;
-	while ((count = fread(buffer, 1, sizeof(buffer), file)) > 0)
-		text.append(buffer, count);
-	return text;
-}
-
 } // namespace
 
-StderrCapture::StderrCapture() : fSaved(dup(STDERR_FILENO)), fFile(tmpfile())
-{
-	fflush(stderr);
-	dup2(fileno(fFile), STDERR_FILENO);
-}
-
-StderrCapture::~StderrCapture()
-{
-	Finish();
-}
-
-void StderrCapture::Finish()
-{
-	if (fFile == nullptr)
-		return;
-	fflush(stderr);
-	dup2(fSaved, STDERR_FILENO);
-	close(fSaved);
-	fText = ReadWhole(fFile);
-	fclose(fFile);
-	fFile = nullptr;
-}
-
-std::vector<std::string> StderrCapture::Lines()
-{
-	Finish();
-	std::vector<std::string> lines;
-	std::istringstream stream(fText);
-	for (std::string line; std::getline(stream, line);)
-		lines.push_back(line);
-	return lines;
-}
-
-std::vector<std::string> ShelfLines(StderrCapture& capture)
+std::vector<std::string> ShelfLines(StreamCapture& capture)
 {
 	std::vector<std::string> lines;
 	for (const std::string& line : capture.Lines()) {

@@ -7,13 +7,13 @@
 
 #include <Qt>
 
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/app/BMessage.h"
 #include "platform/shelf/ShelfApplication.h"
+#include "tests/platform/StreamCapture.h"
 
 class BView;
 class QMimeData;
@@ -22,27 +22,8 @@ class ShelfWindow;
 
 inline constexpr const char* kCalcSignature = "application/x-vnd.zentrel-numilo";
 
-// Sends standard error into a file for as long as it lives; Lines() ends the capture.
-class StderrCapture {
-public:
-	StderrCapture();
-	~StderrCapture();
-	StderrCapture(const StderrCapture&) = delete;
-	StderrCapture& operator=(const StderrCapture&) = delete;
-
-	// What standard error received, one line each, without the line breaks.
-	std::vector<std::string> Lines();
-
-private:
-	void Finish();
-
-	int fSaved;
-	FILE* fFile;
-	std::string fText;
-};
-
 // The shelf's own lines among them: those starting "numilo-shelf: " (Qt adds its warnings).
-std::vector<std::string> ShelfLines(StderrCapture& capture);
+std::vector<std::string> ShelfLines(StreamCapture& capture);
 
 class ShelfFixture : public ::testing::Test {
 protected:
