@@ -36,6 +36,8 @@ protected:
 	void SetUp() override
 	{
 		ShelfFixture::SetUp();
+		if (HasFatalFailure())
+			return;
 		RegisterCalculator();
 		StartShelf();
 	}

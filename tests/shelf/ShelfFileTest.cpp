@@ -18,6 +18,8 @@ protected:
 	void SetUp() override
 	{
 		ShelfFixture::SetUp();
+		if (HasFatalFailure())
+			return;
 		RegisterCalculator();
 	}
 
