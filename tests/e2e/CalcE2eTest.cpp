@@ -1,6 +1,7 @@
 // The calculator end to end: the built program on a private Xvfb with a fresh home, driven
 // with xdotool, read back by screenshot, xclip, xset q, its output and its settings file.
 #include "tests/e2e/XvfbSession.h"
+#include "tests/e2e/CalculatorLook.h"
 
 #include <gtest/gtest.h>
 
@@ -24,12 +25,6 @@
 #include "tests/platform/SoundFiles.h"
 
 namespace {
-
-// Colours as 0xRRGGBB, as the screenshot's pixels are compared.
-constexpr QRgb kDisplay = 0x000000;
-constexpr QRgb kKeypad = 0x336698; // 51, 102, 152
-constexpr QRgb kLight = 0x4080be;  // 64, 128, 190
-constexpr QRgb kDark = 0x264d72;   // 38, 77, 114
 
 // Asks the window to close as a window manager does: a WM_DELETE_WINDOW client message.
 bool SendDeleteWindow(const QString& display, unsigned long window)
@@ -107,11 +102,7 @@ protected:
 		return QImage(file);
 	}
 
-	QRgb Pixel(int x, int y) const
-	{
-		const QImage shot = Screenshot();
-		return shot.isNull() || !shot.valid(x, y) ? 0xdeadbeef : shot.pixel(x, y) & 0xffffff;
-	}
+	QRgb Pixel(int x, int y) const { return PixelOf(Screenshot(), x, y); }
 
 	void Type(const QStringList& arguments) const
 	{
@@ -186,26 +177,7 @@ TEST_F(CalcE2eTest, FirstStartDrawsTheDefaultWindowAndSwitchesNumLockOn)
 	StartCalculator();
 	const QImage shot = Screenshot();
 	ASSERT_EQ(shot.size(), QSize(221, 141));
-	const struct {
-		int x, y;
-		QRgb colour;
-		const char* what;
-	} pixels[] = {
-	    {3, 3, kDisplay, "display strip"},
-	    {200, 20, kDisplay, "display strip"},
-	    {3, 31, kKeypad, "keypad"},
-	    {180, 120, kKeypad, "keypad"},
-	    {0, 40, kLight, "left bevel"},
-	    {44, 40, kLight, "key's left bevel"},
-	    {43, 40, kDark, "key's right bevel"},
-	    {20, 28, kLight, "first row's top bevel"},
-	    {20, 55, kDark, "first row's bottom bevel"},
-	    {20, 140, kDark, "bottom bevel"},
-	};
-	for (const auto& pixel : pixels) {
-		EXPECT_EQ(shot.pixel(pixel.x, pixel.y) & 0xffffff, pixel.colour)
-		    << pixel.what << " at " << pixel.x << "," << pixel.y;
-	}
+	ExpectDefaultView(shot, QPoint(0, 0));
 	EXPECT_TRUE(fSession->LockOn("Num Lock"));
 	fCalc->terminate();
 	EXPECT_EQ(WaitForExit(), 0);

@@ -3,6 +3,7 @@
 // keeps it across a restart and lets it go by its handle's menu. Read back by screenshot, the
 // clipboard and the shelf file.
 #include "tests/e2e/XvfbSession.h"
+#include "tests/e2e/CalculatorLook.h"
 
 #include <gtest/gtest.h>
 
@@ -22,10 +23,6 @@ namespace {
 
 // Colours as 0xRRGGBB, as the screenshot's pixels are compared.
 constexpr QRgb kShelf = 0x3a4654; // 58, 70, 84
-constexpr QRgb kDisplay = 0x000000;
-constexpr QRgb kKeypad = 0x336698; // 51, 102, 152
-constexpr QRgb kLight = 0x4080be;  // 64, 128, 190
-constexpr QRgb kDark = 0x264d72;   // 38, 77, 114
 constexpr QRgb kHandleFace = 0xd8d8d8;
 
 // Where the handle is let go: the replicant's top-left corner on the screen.
@@ -170,11 +167,6 @@ protected:
 		return QImage(file);
 	}
 
-	static QRgb PixelOf(const QImage& shot, int x, int y)
-	{
-		return shot.isNull() || !shot.valid(x, y) ? 0xdeadbeef : shot.pixel(x, y) & 0xffffff;
-	}
-
 	bool WaitForPixel(int x, int y, QRgb colour, int timeoutMs = 10000) const
 	{
 		QDeadlineTimer deadline(timeoutMs);
@@ -283,27 +275,13 @@ TEST_F(ShelfE2eTest, HandleDraggedOntoTheShelfBecomesALiveReplicantKeptAcrossRes
 	// The replicant's keypad appears at the drop point, drawn as in the calculator's window.
 	ASSERT_TRUE(WaitForPixel(kDropX + 3, kDropY + 31, kKeypad)) << "no replicant appeared";
 	const QImage shot = Screenshot();
-	const struct {
-		int x, y;
-		QRgb colour;
-		const char* what;
-	} pixels[] = {
-	    {3, 3, kDisplay, "display strip"},
-	    {180, 120, kKeypad, "keypad"},
-	    {0, 40, kLight, "left bevel"},
-	    {44, 40, kLight, "key's left bevel"},
-	    {43, 40, kDark, "key's right bevel"},
-	    {20, 28, kLight, "first row's top bevel"},
-	    {20, 55, kDark, "first row's bottom bevel"},
-	    {20, 140, kDark, "bottom bevel"},
-	    {216, 136, kHandleFace, "the shelf's handle"},
-	    {-3, 40, kShelf, "the shelf left of it"},
-	    {224, 40, kShelf, "the shelf right of it"},
-	};
-	for (const auto& pixel : pixels) {
-		EXPECT_EQ(PixelOf(shot, kDropX + pixel.x, kDropY + pixel.y), pixel.colour)
-		    << pixel.what << " at " << pixel.x << "," << pixel.y;
-	}
+	ExpectDefaultView(shot, QPoint(kDropX, kDropY));
+	ExpectPixels(shot, QPoint(kDropX, kDropY),
+	             {
+	                 {216, 136, kHandleFace, "the shelf's handle"},
+	                 {-3, 40, kShelf, "the shelf left of it"},
+	                 {224, 40, kShelf, "the shelf right of it"},
+	             });
 
 	// "7", "+", "2", "=" on the replicant.
 	ClickReplicantKey(0, 0);

@@ -1,0 +1,33 @@
+#include "tests/e2e/CalculatorLook.h"
+
+#include <gtest/gtest.h>
+
+QRgb PixelOf(const QImage& shot, int x, int y)
+{
+	return shot.isNull() || !shot.valid(x, y) ? 0xdeadbeef : shot.pixel(x, y) & 0xffffff;
+}
+
+void ExpectPixels(const QImage& shot, QPoint origin, std::initializer_list<ExpectedPixel> pixels)
+{
+	for (const ExpectedPixel& pixel : pixels) {
+		EXPECT_EQ(PixelOf(shot, origin.x() + pixel.x, origin.y() + pixel.y), pixel.colour)
+		    << pixel.what << " at " << pixel.x << "," << pixel.y;
+	}
+}
+
+void ExpectDefaultView(const QImage& shot, QPoint origin)
+{
+	ExpectPixels(shot, origin,
+	             {
+	                 {3, 3, kDisplay, "display strip"},
+	                 {200, 20, kDisplay, "display strip"},
+	                 {3, 31, kKeypad, "keypad"},
+	                 {180, 120, kKeypad, "keypad"},
+	                 {0, 40, kLight, "left bevel"},
+	                 {44, 40, kLight, "key's left bevel"},
+	                 {43, 40, kDark, "key's right bevel"},
+	                 {20, 28, kLight, "first row's top bevel"},
+	                 {20, 55, kDark, "first row's bottom bevel"},
+	                 {20, 140, kDark, "bottom bevel"},
+	             });
+}
