@@ -32,7 +32,7 @@ const char* const sReplicantField = "replicant";
 std::string Quoted(const char* text)
 {
 	std::string quoted = "\"";
-	for (size_t i = 0; text[i] != '\0' && i < kMaxQuoted; ++i) {
+	for (size_t i = 0; i < kMaxQuoted && text[i] != '\0'; ++i) {
 		const unsigned char c = static_cast<unsigned char>(text[i]);
 		quoted += c >= 0x20 && c < 0x7f ? static_cast<char>(c) : '?';
 	}
