@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "platform/app/AppDefs.h"
 #include "platform/app/BApplication.h"
@@ -55,6 +56,21 @@ void BM_PressEqualsEvaluatesAndRedraws(benchmark::State& state)
 	}
 }
 
+// A digit typed after a long text was pasted, which redraws the strip with the text's end.
+void BM_DigitAfterLongPaste(benchmark::State& state)
+{
+	ViewBench bench(BRect(0, 0, 220, 140));
+	CalcView* view = bench.View();
+	std::string text;
+	while (text.size() < size_t(state.range(0)))
+		text += "1+";
+	BMessage paste(B_MIME_DATA);
+	paste.AddData("text/plain", B_MIME_TYPE, text.data(), ssize_t(text.size()));
+	view->Paste(&paste);
+	for (auto _ : state)
+		view->PressKey("7");
+}
+
 void BM_FullDraw(benchmark::State& state)
 {
 	ViewBench bench(BRect(0, 0, float(state.range(0)), float(state.range(1))));
@@ -65,4 +81,9 @@ void BM_FullDraw(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_PressEqualsEvaluatesAndRedraws)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DigitAfterLongPaste)
+    ->Arg(1 << 10)
+    ->Arg(1 << 17)
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullDraw)->Args({220, 140})->Args({1100, 700})->Unit(benchmark::kMicrosecond);

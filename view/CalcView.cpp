@@ -41,10 +41,22 @@ constexpr rgb_color kDefaultArchiveColor = {128, 128, 128, 0};
 constexpr double kLargest = double(1e12f);
 constexpr double kSmallest = double(1e-12f);
 
+// Display texts up to this many bytes are measured and drawn whole; see ShownDisplayText.
+constexpr int32 kShortDisplayText = 256;
+
 static_assert(kLargest == 999999995904.0);
 static_assert(kSmallest == 9.999999960041972e-13);
 
 BArchivableRegistrar sRegistrar("CalcView", CalcView::Instantiate);
+
+bool IsAscii(const char* text)
+{
+	for (; *text != '\0'; text++) {
+		if (static_cast<unsigned char>(*text) >= 0x80)
+			return false;
+	}
+	return true;
+}
 
 bool IsKeypadSpace(char c)
 {
@@ -417,6 +429,27 @@ void CalcView::Draw(BRect updateRect)
 		DrawKeypad(updateRect, layout);
 }
 
+// The end of the display text that the strip can show, in the current font. The text is
+// drawn flush right, so all but its last view width lies outside; measuring and drawing only
+// an end wider than the view by two em (the glyph cut at its start lies wholly outside) shows
+// the same glyphs in the same places, and keeps a key press as cheap as with a short line
+// whatever was pasted (a megabyte took a third of a second to measure and draw whole).
+// Only ASCII is cut: in other text a right-to-left run may show the text's start at the right.
+const char* CalcView::ShownDisplayText(float fontSize) const
+{
+	const char* text = fDisplayText->String();
+	const int32 length = fDisplayText->Length();
+	if (length <= kShortDisplayText || !IsAscii(text))
+		return text;
+	const float needed = fWidth + 2 * fontSize;
+	for (int32 count = kShortDisplayText; count < length; count *= 2) {
+		const char* end = text + (length - count);
+		if (StringWidth(end) > needed)
+			return end;
+	}
+	return text;
+}
+
 void CalcView::DrawDisplay(BRect updateRect, const Geometry& layout)
 {
 	SetHighColor(fDisplayColor);
@@ -425,11 +458,12 @@ void CalcView::DrawDisplay(BRect updateRect, const Geometry& layout)
 	SetHighColor(kTextColor);
 	SetLowColor(fDisplayColor);
 	SetDrawingMode(B_OP_COPY);
-	SetFontSize(layout.displayHeight * kTextSizeRatio);
-	const float width = StringWidth(fDisplayText->String());
-	DrawString(fDisplayText->String(),
-	           BPoint(fWidth - width,
-	                  float(layout.displayHeight - layout.displayHeight * kBaselineRatio)));
+	const float fontSize = layout.displayHeight * kTextSizeRatio;
+	SetFontSize(fontSize);
+	const char* shown = ShownDisplayText(fontSize);
+	const float width = StringWidth(shown);
+	DrawString(shown, BPoint(fWidth - width,
+	                         float(layout.displayHeight - layout.displayHeight * kBaselineRatio)));
 }
 
 void CalcView::DrawKeypad(BRect updateRect, const Geometry& layout)
@@ -509,8 +543,9 @@ void CalcView::DragDisplayText(const Geometry& layout)
 		return;
 	BMessage message;
 	AddTextField(&message, *fDisplayText);
-	SetFontSize(layout.displayHeight * kTextSizeRatio);
-	const float width = StringWidth(fDisplayText->String());
+	const float fontSize = layout.displayHeight * kTextSizeRatio;
+	SetFontSize(fontSize);
+	const float width = StringWidth(ShownDisplayText(fontSize));
 	const float left = width < fWidth ? fWidth - width : 0;
 	DragMessage(&message, BRect(left, 0, fWidth, layout.displayHeight));
 }

@@ -4,6 +4,10 @@
 
 #include <QColor>
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
 #include "platform/app/BMessage.h"
 
 namespace {
@@ -47,6 +51,25 @@ protected:
 					bottom = y;
 				}
 		return top < 0 ? 0 : bottom - top + 1;
+	}
+
+	// The largest difference of a colour channel between two images of one size. The same
+	// glyphs drawn a fraction of a pixel apart differ by up to a quarter in their edges, as the
+	// glyph cache keeps four positions a pixel.
+	static int LargestDifference(const QImage& a, const QImage& b)
+	{
+		if (a.size() != b.size())
+			return 256;
+		int largest = 0;
+		for (int y = 0; y < a.height(); y++)
+			for (int x = 0; x < a.width(); x++) {
+				const QRgb p = a.pixel(x, y);
+				const QRgb q = b.pixel(x, y);
+				largest =
+				    std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+				              std::abs(qBlue(p) - qBlue(q))});
+			}
+		return largest;
 	}
 
 	void PaintStripMarker()
@@ -112,6 +135,29 @@ TEST_F(DrawTest, WideDisplayTextShowsItsEnd)
 	const QImage image = Image();
 	EXPECT_TRUE(HasInk(image, QRect(0, 4, 10, 22)));
 	EXPECT_TRUE(HasInk(image, QRect(205, 4, 16, 22)));
+}
+
+// A pasted text of thousands of characters shows in the strip what drawing it whole shows: plain
+// ASCII is measured and drawn from its end only, any other text whole, as an "é" far to the left
+// makes it. In a narrow view, and in one wider than the shortest end measured.
+TEST_F(DrawTest, LongPastedTextShowsWhatDrawingItWholeShows)
+{
+	std::string text;
+	while (text.size() < 5000)
+		text += "98-7.6+";
+	text += "12+34.5*(6-7)/890";
+	for (const float width : {220.0f, 4000.0f}) {
+		MakeView(kDefaultDesc, kDefaultBase, BRect(0, 0, width, 140));
+		const auto strip = [this, width](const std::string& shown) {
+			fView->PressKey("C");
+			BMessage paste(B_MIME_DATA);
+			paste.AddData("text/plain", B_MIME_TYPE, shown.data(), ssize_t(shown.size()));
+			fView->Paste(&paste);
+			return Image().copy(0, 0, int(width) + 1, 28);
+		};
+		EXPECT_LE(LargestDifference(strip(text), strip("\xc3\xa9" + text)), 64)
+		    << "in a view " << width << " wide";
+	}
 }
 
 TEST_F(DrawTest, DisplayRectangleRedrawEqualsAFullOne)
