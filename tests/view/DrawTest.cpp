@@ -72,6 +72,17 @@ protected:
 		return largest;
 	}
 
+	// The display strip after text was pasted into the emptied display.
+	QImage StripShowing(const std::string& text)
+	{
+		fView->PressKey("C");
+		BMessage paste(B_MIME_DATA);
+		paste.AddData("text/plain", B_MIME_TYPE, text.data(), ssize_t(text.size()));
+		fView->Paste(&paste);
+		const QImage image = Image();
+		return image.copy(0, 0, image.width(), 28);
+	}
+
 	void PaintStripMarker()
 	{
 		fView->SetHighColor(255, 0, 255);
@@ -137,27 +148,44 @@ TEST_F(DrawTest, WideDisplayTextShowsItsEnd)
 	EXPECT_TRUE(HasInk(image, QRect(205, 4, 16, 22)));
 }
 
-// A pasted text of thousands of characters shows in the strip what drawing it whole shows: plain
-// ASCII is measured and drawn from its end only, any other text whole, as an "é" far to the left
-// makes it. In a narrow view, and in one wider than the shortest end measured.
+// A pasted text of thousands of characters shows in the strip what drawing it whole shows,
+// although only its end is measured and drawn: plain ASCII, and other left-to-right text whose
+// cut would fall inside a character. An empty right-to-left isolate far to the left has the
+// text drawn whole without changing its layout. In a narrow view, and in one wider than the
+// shortest end measured.
 TEST_F(DrawTest, LongPastedTextShowsWhatDrawingItWholeShows)
+{
+	const char* const kEmptyRightToLeftIsolate = "\u2067\u2069";
+	const struct {
+		const char* what;
+		const char* piece;
+	} cases[] = {
+	    {"ASCII", "98-7.6+"},
+	    {"accents, minus and times signs", "\u00e9\u22127\u00d78+"},
+	};
+	for (const auto& c : cases) {
+		std::string text;
+		while (text.size() < 5000)
+			text += c.piece;
+		text += "12+34.5*(6-7)/890";
+		for (const float width : {220.0f, 4000.0f}) {
+			MakeView(kDefaultDesc, kDefaultBase, BRect(0, 0, width, 140));
+			EXPECT_LE(LargestDifference(StripShowing(text),
+			                            StripShowing(kEmptyRightToLeftIsolate + text)),
+			          64)
+			    << c.what << ", in a view " << width << " wide";
+		}
+	}
+}
+
+// A long text whose first letter is Hebrew is laid out right to left as a whole, with that
+// letter at the right end: it is drawn whole, not from its end, which would show its digits.
+TEST_F(DrawTest, LongTextStartingRightToLeftIsDrawnWhole)
 {
 	std::string text;
 	while (text.size() < 5000)
 		text += "98-7.6+";
-	text += "12+34.5*(6-7)/890";
-	for (const float width : {220.0f, 4000.0f}) {
-		MakeView(kDefaultDesc, kDefaultBase, BRect(0, 0, width, 140));
-		const auto strip = [this, width](const std::string& shown) {
-			fView->PressKey("C");
-			BMessage paste(B_MIME_DATA);
-			paste.AddData("text/plain", B_MIME_TYPE, shown.data(), ssize_t(shown.size()));
-			fView->Paste(&paste);
-			return Image().copy(0, 0, int(width) + 1, 28);
-		};
-		EXPECT_LE(LargestDifference(strip(text), strip("\xc3\xa9" + text)), 64)
-		    << "in a view " << width << " wide";
-	}
+	EXPECT_GT(LargestDifference(StripShowing("\u05d0" + text), StripShowing(text)), 64);
 }
 
 TEST_F(DrawTest, DisplayRectangleRedrawEqualsAFullOne)
