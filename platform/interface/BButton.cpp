@@ -4,15 +4,10 @@
 #include <QPushButton>
 
 #include "platform/interface/BWindow.h"
+#include "platform/qt/LabelText.h"
 #include "platform/qt/QtAccess.h"
 
 namespace {
-
-// Labels are shown as they are: an '&' is no mnemonic.
-QString ButtonText(const char* label)
-{
-	return QString::fromUtf8(label).replace(QLatin1Char('&'), QLatin1String("&&"));
-}
 
 QPushButton* PushButton(const BButton* button)
 {
@@ -25,7 +20,7 @@ BButton::BButton(BRect frame, const char* name, const char* label, BMessage* mes
                  uint32 resizingMode, uint32 flags)
     : BControl(frame, name, label, message, resizingMode, flags)
 {
-	auto widget = std::make_unique<QPushButton>(ButtonText(Label()));
+	auto widget = std::make_unique<QPushButton>(LabelText(Label()));
 	widget->setAutoDefault(false);
 	widget->setFocusPolicy(flags & B_NAVIGABLE ? Qt::StrongFocus : Qt::NoFocus);
 	QObject::connect(widget.get(), &QPushButton::clicked, widget.get(), [this] { Invoke(); });
@@ -50,7 +45,7 @@ void BButton::MakeDefault(bool flag)
 void BButton::SetLabel(const char* label)
 {
 	BControl::SetLabel(label);
-	PushButton(this)->setText(ButtonText(Label()));
+	PushButton(this)->setText(LabelText(Label()));
 }
 
 void BButton::AttachedToWindow()

@@ -5,14 +5,10 @@
 #include <QCheckBox>
 
 #include "platform/app/BMessage.h"
+#include "platform/qt/LabelText.h"
 #include "platform/qt/QtAccess.h"
 
 namespace {
-
-QString BoxText(const char* label)
-{
-	return QString::fromUtf8(label).replace(QLatin1Char('&'), QLatin1String("&&"));
-}
 
 QCheckBox* CheckBox(const BCheckBox* box)
 {
@@ -25,7 +21,7 @@ BCheckBox::BCheckBox(BRect frame, const char* name, const char* label, BMessage*
                      uint32 resizingMode, uint32 flags)
     : BControl(frame, name, label, message, resizingMode, flags)
 {
-	auto widget = std::make_unique<QCheckBox>(BoxText(Label()));
+	auto widget = std::make_unique<QCheckBox>(LabelText(Label()));
 	widget->setFocusPolicy(flags & B_NAVIGABLE ? Qt::StrongFocus : Qt::NoFocus);
 	QObject::connect(widget.get(), &QCheckBox::clicked, widget.get(), [this](bool checked) {
 		StoreValue(checked ? B_CONTROL_ON : B_CONTROL_OFF);
@@ -47,5 +43,5 @@ void BCheckBox::SetValue(int32 value)
 void BCheckBox::SetLabel(const char* label)
 {
 	BControl::SetLabel(label);
-	CheckBox(this)->setText(BoxText(Label()));
+	CheckBox(this)->setText(LabelText(Label()));
 }

@@ -10,15 +10,7 @@
 #include <cmath>
 
 #include "platform/interface/BMenuItem.h"
-
-namespace {
-
-QString ItemText(const char* label)
-{
-	return QString::fromUtf8(label).replace(QLatin1Char('&'), QLatin1String("&&"));
-}
-
-} // namespace
+#include "platform/qt/LabelText.h"
 
 BPopUpMenu::BPopUpMenu(const char* title, bool radioMode, bool autoRename, menu_layout layout)
     : BMenu(title, layout), fAutoRename(autoRename)
@@ -37,7 +29,7 @@ BMenuItem* BPopUpMenu::Go(BPoint screenPoint, bool deliversMessage, bool, bool a
 	group.setExclusive(IsRadioMode());
 	for (int32 i = 0; i < CountItems(); ++i) {
 		const BMenuItem* item = ItemAt(i);
-		QAction* action = menu.addAction(ItemText(item->Label()));
+		QAction* action = menu.addAction(LabelText(item->Label()));
 		action->setData(i);
 		action->setCheckable(IsRadioMode() || item->IsMarked());
 		action->setChecked(item->IsMarked());
