@@ -1,10 +1,11 @@
-// The program's constants: the default keypad, the application signature, the default
-// window's title and size, and the name of the settings file.
+// The program's constants: the default keypad, the application signature (the view's), the
+// default window's title and size, and the name of the settings file.
 #pragma once
+
+#include "view/CalcSignature.h"
 
 inline constexpr const char* sCalcDesc =
     "7   8   9   (   )  \n4   5   6   *   /  \n1   2   3   +   -  \n0   .   BS  =   C  \n";
-inline constexpr const char* sAppSig = "application/x-vnd.zentrel-numilo";
 inline constexpr const char* sCalcName = "Numilo";
 inline constexpr const char* PREFS_FILE_NAME = "Numilo_settings";
 inline constexpr float DEFAULT_WIDTH = 220.0f;

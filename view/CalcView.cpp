@@ -2,14 +2,10 @@
 // the view's archive.
 #include "view/CalcView.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "app/CalcOptionsWindow.h"
-#include "app/Numilo.h"
 #include "engine/Parser.h"
 #include "platform/app/AppDefs.h"
 #include "platform/app/BClipboard.h"
@@ -24,6 +20,9 @@
 #include "platform/media/PlaySound.h"
 #include "platform/storage/BEntry.h"
 #include "platform/storage/entry_ref.h"
+#include "view/CalcOptionsWindow.h"
+#include "view/CalcSignature.h"
+#include "view/FormatResult.h"
 
 namespace {
 
@@ -36,16 +35,8 @@ constexpr double kBaselineRatio = double(1.0f - kTextSizeRatio) * 0.5;
 constexpr rgb_color kTextColor = {255, 255, 255, 0};
 constexpr rgb_color kDefaultArchiveColor = {128, 128, 128, 0};
 
-// Magnitudes inside (kSmallest, kLargest) print as fixed point: 1e-12 and 1e12 in single
-// precision, compared as doubles.
-constexpr double kLargest = double(1e12f);
-constexpr double kSmallest = double(1e-12f);
-
 // Display texts up to this many bytes are measured and drawn whole; see ShownDisplayText.
 constexpr int32 kShortDisplayText = 256;
-
-static_assert(kLargest == 999999995904.0);
-static_assert(kSmallest == 9.999999960041972e-13);
 
 BArchivableRegistrar sRegistrar("CalcView", CalcView::Instantiate);
 
@@ -81,48 +72,6 @@ bool HasRightToLeft(const char* text)
 			return true;
 	}
 	return false;
-}
-
-bool IsKeypadSpace(char c)
-{
-	return std::isspace(static_cast<unsigned char>(c)) != 0;
-}
-
-// Fills one key from the token [token, token + length); labels longer than the field are cut.
-void FillKey(CalcKey& key, const char* token, size_t length)
-{
-	length = std::min(length, sizeof(key.label) - 1);
-	std::memcpy(key.label, token, length);
-	key.label[length] = '\0';
-	if (std::strcmp(key.label, "=") == 0)
-		std::strcpy(key.code, "\n");
-	else
-		std::strcpy(key.code, key.label);
-	key.keyChar = length == 1 ? key.label[0] : 0;
-}
-
-// The label that a key byte without a key of its own presses, or null.
-const char* LabelForKeyByte(uint8 byte)
-{
-	switch (byte) {
-	case B_BACKSPACE:
-	case B_LEFT_ARROW:
-		return "BS";
-	case B_ENTER:
-		return "=";
-	case B_ESCAPE:
-	case B_SPACE:
-	case 'c':
-		return "C";
-	case '[':
-	case '{':
-		return "(";
-	case ']':
-	case '}':
-		return ")";
-	default:
-		return nullptr;
-	}
 }
 
 uint8 LightChannel(uint8 c)
@@ -220,7 +169,7 @@ CalcView::~CalcView()
 {
 	// An options window still open must not write into the record after it is gone.
 	CalcOptionsWindow::ForgetOptions(fOptions);
-	delete[] fKeypad;
+	delete fKeypad;
 	delete fDisplayText;
 	delete fOptions;
 	free(fCalcDesc);
@@ -259,26 +208,11 @@ status_t CalcView::Archive(BMessage* into, bool deep) const
 	return added ? B_OK : B_ERROR;
 }
 
-// Builds the key table for the current grid. Records the description does not reach stay
-// empty: no label, no code, no keyboard character; tokens beyond the table are ignored.
+// Builds the key table for the current grid.
 void CalcView::ParseCalcDesc(const char* calcDesc)
 {
-	const int32 count = int32(fColumns) * fRows;
-	delete[] fKeypad;
-	fKeypad = new CalcKey[count]();
-
-	const char* position = calcDesc;
-	for (int32 index = 0; index < count; index++) {
-		const char* end = position;
-		while (*end != '\0' && !IsKeypadSpace(*end))
-			end++;
-		FillKey(fKeypad[index], position, size_t(end - position));
-		position = end;
-		while (IsKeypadSpace(*position))
-			position++;
-		if (*position == '\0')
-			break;
-	}
+	delete fKeypad;
+	fKeypad = new CalcKeypad(calcDesc, fColumns, fRows);
 }
 
 void CalcView::Colorize()
@@ -320,7 +254,7 @@ BRect CalcView::KeypadRect() const
 
 void CalcView::PressKey(int index)
 {
-	const CalcKey& key = fKeypad[index];
+	const CalcKey& key = fKeypad->KeyAt(index);
 	if (std::strcmp(key.label, "BS") == 0) {
 		if (fDisplayText->IsEmpty()) {
 			beep();
@@ -341,13 +275,9 @@ void CalcView::PressKey(int index)
 
 void CalcView::PressKey(const char* label)
 {
-	const int32 count = int32(fColumns) * fRows;
-	for (int32 index = 0; index < count; index++) {
-		if (std::strcmp(fKeypad[index].label, label) == 0) {
-			PressKey(index);
-			return;
-		}
-	}
+	const int32 index = fKeypad->IndexOfLabel(label);
+	if (index >= 0)
+		PressKey(index);
 }
 
 void CalcView::KeyDown(const char* bytes, int32 numBytes)
@@ -355,18 +285,9 @@ void CalcView::KeyDown(const char* bytes, int32 numBytes)
 	// Characters of more than one byte type nothing.
 	if (numBytes != 1)
 		return;
-	const uint8 byte = uint8(bytes[0]);
-	if (const char* label = LabelForKeyByte(byte)) {
-		PressKey(label);
-		return;
-	}
-	const int32 count = int32(fColumns) * fRows;
-	for (int32 index = 0; index < count; index++) {
-		if (fKeypad[index].keyChar != 0 && uint8(fKeypad[index].keyChar) == byte) {
-			PressKey(index);
-			return;
-		}
-	}
+	const int32 index = fKeypad->IndexOfKeyByte(uint8(bytes[0]));
+	if (index >= 0)
+		PressKey(index);
 }
 
 void CalcView::MakeFocus(bool focus)
@@ -402,29 +323,8 @@ void CalcView::Evaluate()
 		*fDisplayText = "error!";
 		return;
 	}
-	*fDisplayText = FormatResult(result);
+	*fDisplayText = FormatResult(result).c_str();
 	Draw(DisplayRect());
-}
-
-BString CalcView::FormatResult(double result)
-{
-	if (result == 0)
-		return BString("0");
-
-	char text[64];
-	const double magnitude = result < 0 ? -result : result;
-	if (magnitude > kSmallest && magnitude < kLargest) {
-		int length = std::snprintf(text, sizeof(text), "%9f", result);
-		while (length > 1 && text[length - 1] == '0')
-			length--;
-		if (length > 0 && text[length - 1] == '.')
-			length--;
-		text[length] = '\0';
-	} else {
-		// Infinities and NaN take this form too.
-		std::snprintf(text, sizeof(text), "%e", result);
-	}
-	return BString(text);
 }
 
 void CalcView::AboutRequested()
@@ -524,7 +424,7 @@ void CalcView::DrawKeypad(BRect updateRect, const Geometry& layout)
 	SetFontSize(layout.keyHeight * kTextSizeRatio);
 	for (int r = 0; r < fRows; r++) {
 		for (int c = 0; c < fColumns; c++) {
-			const char* label = fKeypad[r * fColumns + c].label;
+			const char* label = fKeypad->KeyAt(r * fColumns + c).label;
 			const float width = StringWidth(label);
 			const float x = layout.keyWidth * c + layout.keyWidth * 0.5f - width * 0.5f;
 			const float y =

@@ -6,18 +6,11 @@
 #include "platform/interface/BView.h"
 #include "platform/interface/GraphicsDefs.h"
 #include "platform/support/BString.h"
+#include "view/CalcKeypad.h"
 
 class BMenuItem;
 class BPopUpMenu;
 class CalcOptionsWindow;
-
-// One key of the keypad: the label drawn on it, the text a press appends ("\n" for "="), and
-// the keyboard character that presses it (0 for none).
-struct CalcKey {
-	char label[8];
-	char code[8];
-	char keyChar;
-};
 
 // The two user options, two bytes in the order of the archive field "options".
 struct CalcOptions {
@@ -60,14 +53,10 @@ public:
 	// Recomputes the light, dark and display colours from the base colour.
 	void Colorize();
 
-	// The display text for a result: "%9f" with trailing zeros stripped inside (1e-12, 1e12)
-	// in magnitude, "%e" outside it, "0" for zero.
-	static BString FormatResult(double result);
-
 	const BString& DisplayText() const { return *fDisplayText; }
 	int16 Columns() const { return fColumns; }
 	int16 Rows() const { return fRows; }
-	const CalcKey& KeyAt(int32 index) const { return fKeypad[index]; }
+	const CalcKey& KeyAt(int32 index) const { return fKeypad->KeyAt(index); }
 	rgb_color BaseColor() const { return fBaseColor; }
 	rgb_color LightColor() const { return fLightColor; }
 	rgb_color DarkColor() const { return fDarkColor; }
@@ -111,7 +100,7 @@ private:
 	float fWidth;
 	float fHeight;
 	char* fCalcDesc;
-	CalcKey* fKeypad;
+	CalcKeypad* fKeypad;
 	BString* fDisplayText;
 	BMenuItem* fAboutItem;
 	BMenuItem* fOptionsItem;

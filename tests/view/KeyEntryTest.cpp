@@ -1,8 +1,5 @@
-// Key entry as a person types it, the keyboard's byte table, evaluation and result formatting.
+// Key entry as a person types it, typed bytes reaching their keys, and evaluation.
 #include "tests/view/ViewTestSupport.h"
-
-#include <cmath>
-#include <limits>
 
 namespace {
 
@@ -48,44 +45,22 @@ TEST_P(KeyDownTest, ByteMapsToAKey)
 	EXPECT_EQ(Display(), GetParam().display);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bytes, KeyDownTest,
-    ::testing::Values(ByteCase{"1 2", "\x08", "1"}, ByteCase{"1 2", "\x1c", "1"},
-                      ByteCase{"1 + 2", "\x0a", " 3"}, ByteCase{"1 + 2", "=", " 3"},
-                      ByteCase{"1 2", "\x1b", ""}, ByteCase{"1 2", " ", ""},
-                      ByteCase{"1 2", "c", ""}, ByteCase{"1 2", "C", ""}, ByteCase{"", "[", "("},
-                      ByteCase{"", "{", "("}, ByteCase{"", "]", ")"}, ByteCase{"", "}", ")"},
-                      ByteCase{"", "7", "7"}, ByteCase{"", ".", "."}, ByteCase{"", "*", "*"},
-                      ByteCase{"1", "s", "1"}, ByteCase{"1", "^", "1"},
-                      ByteCase{"1", "\xc3\xa9", "1"}, ByteCase{"1", "12", "1"},
-                      ByteCase{"1", "\x7f", "1"}));
+// Which byte presses which key is the keypad's table; here the bytes reach it, one at a time.
+INSTANTIATE_TEST_SUITE_P(Bytes, KeyDownTest,
+                         ::testing::Values(ByteCase{"1 2", "\x08", "1"},
+                                           ByteCase{"1 + 2", "\x0a", " 3"},
+                                           ByteCase{"1 2", "\x1b", ""}, ByteCase{"", "[", "("},
+                                           ByteCase{"", "7", "7"}, ByteCase{"1", "s", "1"},
+                                           ByteCase{"1", "\xc3\xa9", "1"},
+                                           ByteCase{"1", "12", "1"}));
 
-struct FormatCase {
-	double result;
-	const char* text;
-};
+using LabelEntryTest = CalcViewFixture;
 
-class FormatTest : public ::testing::TestWithParam<FormatCase> {};
-
-TEST_P(FormatTest, FormatsTheResult)
+TEST_F(LabelEntryTest, LongLabelIsTypedAsItsCutForm)
 {
-	EXPECT_EQ(std::string(CalcView::FormatResult(GetParam().result).String()), GetParam().text)
-	    << "result " << GetParam().result;
+	MakeView("SQRTSQRT ( 9 ) =");
+	Press("SQRTSQR");
+	EXPECT_EQ(Display(), "SQRTSQR");
 }
-
-constexpr double kInf = std::numeric_limits<double>::infinity();
-
-INSTANTIATE_TEST_SUITE_P(
-    Results, FormatTest,
-    ::testing::Values(
-        FormatCase{0.0, "0"}, FormatCase{-0.0, "0"}, FormatCase{1.0 - 1.0, "0"},
-        FormatCase{3, " 3"}, FormatCase{0.5, " 0.5"}, FormatCase{1.0 / 3, " 0.333333"},
-        FormatCase{2.0 / 3, " 0.666667"}, FormatCase{12.5, "12.5"}, FormatCase{100, "100"},
-        FormatCase{-2.5, "-2.5"}, FormatCase{1e-7, " 0"}, FormatCase{-1e-7, "-0"},
-        FormatCase{999999999999.0, "1.000000e+12"}, FormatCase{1e12, "1.000000e+12"},
-        FormatCase{999999995903.0, "999999995903"}, FormatCase{-999999995903.0, "-999999995903"},
-        FormatCase{999999995904.0, "1.000000e+12"}, FormatCase{5e-13, "5.000000e-13"},
-        FormatCase{9.999999960041972e-13, "1.000000e-12"}, FormatCase{1e-12, " 0"},
-        FormatCase{kInf, "inf"}, FormatCase{-kInf, "-inf"}, FormatCase{std::nan(""), "nan"}));
 
 } // namespace

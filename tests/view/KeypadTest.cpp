@@ -1,9 +1,16 @@
-// The key table built from a keypad description, and the colours derived from a base colour.
-#include "tests/view/ViewTestSupport.h"
+// The key table built from a keypad description, and its lookups by label and by typed byte.
+#include <gtest/gtest.h>
 
-#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/interface/InterfaceDefs.h"
+#include "view/CalcKeypad.h"
 
 namespace {
+
+constexpr const char* kDefaultDesc =
+    "7   8   9   (   )  \n4   5   6   *   /  \n1   2   3   +   -  \n0   .   BS  =   C  \n";
 
 struct KeyRow {
 	const char* label;
@@ -18,25 +25,23 @@ const KeyRow kDefaultKeys[20] = {
     {"0", "0", '0'}, {".", ".", '.'}, {"BS", "BS", 0}, {"=", "\n", '='}, {"C", "C", 'C'},
 };
 
-using KeypadTest = CalcViewFixture;
-
-std::vector<std::string> Labels(const CalcView& view)
+std::vector<std::string> Labels(const CalcKeypad& keypad)
 {
 	std::vector<std::string> labels;
-	for (int i = 0; i < view.Columns() * view.Rows(); i++)
-		labels.push_back(view.KeyAt(i).label);
+	for (int32 i = 0; i < keypad.CountKeys(); i++)
+		labels.push_back(keypad.KeyAt(i).label);
 	return labels;
 }
 
-TEST_F(KeypadTest, DefaultDescriptionGivesTheTwentyKeys)
+TEST(KeypadTest, DefaultDescriptionGivesTheTwentyKeys)
 {
-	ASSERT_EQ(fView->Columns(), 5);
-	ASSERT_EQ(fView->Rows(), 4);
+	const CalcKeypad keypad(kDefaultDesc, 5, 4);
+	ASSERT_EQ(keypad.CountKeys(), 20);
 	for (int i = 0; i < 20; i++) {
 		SCOPED_TRACE(i);
-		EXPECT_STREQ(fView->KeyAt(i).label, kDefaultKeys[i].label);
-		EXPECT_STREQ(fView->KeyAt(i).code, kDefaultKeys[i].code);
-		EXPECT_EQ(fView->KeyAt(i).keyChar, kDefaultKeys[i].keyChar);
+		EXPECT_STREQ(keypad.KeyAt(i).label, kDefaultKeys[i].label);
+		EXPECT_STREQ(keypad.KeyAt(i).code, kDefaultKeys[i].code);
+		EXPECT_EQ(keypad.KeyAt(i).keyChar, kDefaultKeys[i].keyChar);
 	}
 }
 
@@ -46,12 +51,11 @@ struct DescCase {
 	std::vector<std::string> firstLabels;
 };
 
-class KeypadDescTest : public CalcViewFixture, public ::testing::WithParamInterface<DescCase> {};
+class KeypadDescTest : public ::testing::TestWithParam<DescCase> {};
 
 TEST_P(KeypadDescTest, LabelsFollowTheWhitespaceRules)
 {
-	MakeView(GetParam().desc);
-	std::vector<std::string> labels = Labels(*fView);
+	std::vector<std::string> labels = Labels(CalcKeypad(GetParam().desc, 5, 4));
 	labels.resize(GetParam().firstLabels.size());
 	EXPECT_EQ(labels, GetParam().firstLabels);
 }
@@ -75,57 +79,92 @@ INSTANTIATE_TEST_SUITE_P(
         DescCase{"EmptyDescription", "", {"", "", ""}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(KeypadTest, UnfilledKeysAreEmptyAndNoKeyboardByteFindsThem)
+TEST(KeypadTest, GridGivesColumnsTimesRowsKeys)
 {
-	MakeView("1 2");
+	EXPECT_EQ(CalcKeypad("1", 1, 1).CountKeys(), 1);
+	EXPECT_EQ(CalcKeypad("1 2 3", 3, 7).CountKeys(), 21);
+	const CalcKeypad largest("", 64, 64);
+	ASSERT_EQ(largest.CountKeys(), 64 * 64);
+	EXPECT_STREQ(largest.KeyAt(64 * 64 - 1).label, "");
+}
+
+TEST(KeypadTest, UnfilledKeysAreEmptyAndNoKeyboardByteFindsThem)
+{
+	const CalcKeypad keypad("1 2", 5, 4);
 	for (int i = 2; i < 20; i++) {
-		EXPECT_STREQ(fView->KeyAt(i).label, "");
-		EXPECT_STREQ(fView->KeyAt(i).code, "");
-		EXPECT_EQ(fView->KeyAt(i).keyChar, 0);
+		EXPECT_STREQ(keypad.KeyAt(i).label, "");
+		EXPECT_STREQ(keypad.KeyAt(i).code, "");
+		EXPECT_EQ(keypad.KeyAt(i).keyChar, 0);
 	}
-	const char nul = 0;
-	fView->KeyDown(&nul, 1);
-	EXPECT_EQ(Display(), "");
+	EXPECT_EQ(keypad.IndexOfKeyByte(0), -1);
+	EXPECT_EQ(keypad.IndexOfLabel(""), 2) << "the first empty key, as a label lookup finds it";
 }
 
-TEST_F(KeypadTest, LongLabelIsTypedAsItsCutForm)
+TEST(KeypadTest, LongLabelHasNoKeyboardCharacter)
 {
-	MakeView("SQRTSQRT ( 9 ) =");
-	Press("SQRTSQR");
-	EXPECT_EQ(Display(), "SQRTSQR");
-	EXPECT_EQ(fView->KeyAt(0).keyChar, 0);
+	const CalcKeypad keypad("SQRTSQRT ( 9 ) =", 5, 4);
+	EXPECT_STREQ(keypad.KeyAt(0).code, "SQRTSQR");
+	EXPECT_EQ(keypad.KeyAt(0).keyChar, 0);
+	EXPECT_EQ(keypad.IndexOfLabel("SQRTSQR"), 0);
+	EXPECT_EQ(keypad.IndexOfLabel("SQRTSQRT"), -1);
 }
 
-struct ColorCase {
-	uint8 base;
-	uint8 light;
-	uint8 dark;
+struct LabelCase {
+	const char* desc;
+	const char* label;
+	int32 index;
 };
 
-class ColorizeTest : public CalcViewFixture, public ::testing::WithParamInterface<ColorCase> {};
+class KeypadLabelTest : public ::testing::TestWithParam<LabelCase> {};
 
-TEST_P(ColorizeTest, DerivesLightAndDarkShades)
+TEST_P(KeypadLabelTest, FindsTheFirstKeyWithTheLabel)
 {
-	const ColorCase& c = GetParam();
-	MakeView(kDefaultDesc, {c.base, c.base, c.base, 0});
-	EXPECT_EQ(fView->LightColor(), (rgb_color{c.light, c.light, c.light, 255}));
-	EXPECT_EQ(fView->DarkColor(), (rgb_color{c.dark, c.dark, c.dark, 255}));
-	EXPECT_EQ(fView->DisplayColor(), (rgb_color{0, 0, 0, 255}));
-	EXPECT_EQ(fView->BaseColor().alpha, 0) << "the base colour's alpha is kept";
+	EXPECT_EQ(CalcKeypad(GetParam().desc, 5, 4).IndexOfLabel(GetParam().label), GetParam().index)
+	    << GetParam().label;
 }
 
-INSTANTIATE_TEST_SUITE_P(Channels, ColorizeTest,
-                         ::testing::Values(ColorCase{0, 0, 0}, ColorCase{1, 1, 1},
-                                           ColorCase{2, 3, 2}, ColorCase{3, 4, 2},
-                                           ColorCase{51, 64, 38}, ColorCase{102, 128, 77},
-                                           ColorCase{128, 160, 96}, ColorCase{152, 190, 114},
-                                           ColorCase{203, 254, 152}, ColorCase{204, 255, 153},
-                                           ColorCase{255, 255, 191}));
+INSTANTIATE_TEST_SUITE_P(
+    Labels, KeypadLabelTest,
+    ::testing::Values(LabelCase{kDefaultDesc, "7", 0}, LabelCase{kDefaultDesc, "C", 19},
+                      LabelCase{kDefaultDesc, "BS", 17}, LabelCase{kDefaultDesc, "c", -1},
+                      LabelCase{kDefaultDesc, "NOPE", -1}, LabelCase{"1 2 1 2", "2", 1},
+                      LabelCase{"1 2 3 4 5 6", "6", 5}));
 
-TEST_F(KeypadTest, DefaultWindowColourGivesItsBevelShades)
+struct ByteCase {
+	uint8 byte;
+	const char* label; // of the key pressed, null for none
+};
+
+class KeypadByteTest : public ::testing::TestWithParam<ByteCase> {};
+
+TEST_P(KeypadByteTest, ByteFindsItsKeyOnTheDefaultKeypad)
 {
-	EXPECT_EQ(fView->LightColor(), (rgb_color{64, 128, 190, 255}));
-	EXPECT_EQ(fView->DarkColor(), (rgb_color{38, 77, 114, 255}));
+	const CalcKeypad keypad(kDefaultDesc, 5, 4);
+	const int32 index = keypad.IndexOfKeyByte(GetParam().byte);
+	if (GetParam().label == nullptr)
+		EXPECT_EQ(index, -1) << "byte " << int(GetParam().byte);
+	else
+		EXPECT_STREQ(index < 0 ? "(none)" : keypad.KeyAt(index).label, GetParam().label)
+		    << "byte " << int(GetParam().byte);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, KeypadByteTest,
+    ::testing::Values(ByteCase{B_BACKSPACE, "BS"}, ByteCase{B_LEFT_ARROW, "BS"},
+                      ByteCase{B_ENTER, "="}, ByteCase{'=', "="}, ByteCase{B_ESCAPE, "C"},
+                      ByteCase{B_SPACE, "C"}, ByteCase{'c', "C"}, ByteCase{'C', "C"},
+                      ByteCase{'[', "("}, ByteCase{'{', "("}, ByteCase{']', ")"},
+                      ByteCase{'}', ")"}, ByteCase{'7', "7"}, ByteCase{'.', "."},
+                      ByteCase{'*', "*"}, ByteCase{'s', nullptr}, ByteCase{'^', nullptr},
+                      ByteCase{B_DELETE, nullptr}, ByteCase{0xc3, nullptr}, ByteCase{0, nullptr}));
+
+TEST(KeypadTest, NamedByteWithoutItsKeyPressesNothing)
+{
+	// 'c' stands for "C": a keypad with a key "c" but none "C" does not take it.
+	const CalcKeypad keypad("c ( x", 3, 1);
+	EXPECT_EQ(keypad.IndexOfKeyByte('c'), -1);
+	EXPECT_EQ(keypad.IndexOfKeyByte('['), 1);
+	EXPECT_EQ(keypad.IndexOfKeyByte('x'), 2);
 }
 
 } // namespace

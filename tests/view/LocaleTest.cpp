@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include "view/FormatResult.h"
+
 namespace {
 
 // Compiles a German locale into a private directory and selects it before the application
@@ -33,8 +35,8 @@ TEST_F(LocaleTest, ResultsKeepTheirDecimalPoint)
 		GTEST_SKIP() << "no German locale could be compiled here";
 	Press("1 . 5 * 3 =");
 	EXPECT_EQ(Display(), " 4.5");
-	EXPECT_STREQ(CalcView::FormatResult(2.0 / 3).String(), " 0.666667");
-	EXPECT_STREQ(CalcView::FormatResult(1e13).String(), "1.000000e+13");
+	EXPECT_EQ(FormatResult(2.0 / 3), " 0.666667");
+	EXPECT_EQ(FormatResult(1e13), "1.000000e+13");
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // CalcOptionsWindow: two check boxes, "OK" and "Cancel"; both buttons only close the dialog,
 // and the destructor writes the boxes back into the record.
-#include "app/CalcOptionsWindow.h"
+#include "view/CalcOptionsWindow.h"
 
 #include <algorithm>
 #include <mutex>

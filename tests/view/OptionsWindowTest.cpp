@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "app/CalcOptionsWindow.h"
 #include "platform/app/BApplication.h"
 #include "platform/app/BMessage.h"
 #include "platform/interface/BButton.h"
 #include "platform/interface/BCheckBox.h"
 #include "platform/qt/QtAccess.h"
+#include "view/CalcOptionsWindow.h"
 #include "view/CalcView.h"
 
 namespace {
