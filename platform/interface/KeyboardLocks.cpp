@@ -114,11 +114,11 @@ uint32 modifiers()
 	return result;
 }
 
-void set_keyboard_locks(uint32 locks)
+status_t set_keyboard_locks(uint32 locks)
 {
 	const X11Keyboard* keyboard = Keyboard();
 	if (keyboard == nullptr)
-		return;
+		return B_UNSUPPORTED;
 	unsigned int affect = LockMask | keyboard->numLockMask | keyboard->scrollLockMask;
 	unsigned int values = 0;
 	if (locks & B_CAPS_LOCK)
@@ -134,4 +134,5 @@ void set_keyboard_locks(uint32 locks)
 		                     (locks & B_SCROLL_LOCK) ? True : False, False, nullptr);
 	}
 	XFlush(keyboard->display);
+	return B_OK;
 }

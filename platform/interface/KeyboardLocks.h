@@ -1,7 +1,7 @@
 // The keyboard's modifier state, its lock keys and the display's bell.
 // On an X11 display through the X keyboard extension, on the GUI thread; on any other display
 // (offscreen, Wayland), or called from another thread, modifiers() reports 0 and
-// set_keyboard_locks() changes nothing.
+// set_keyboard_locks() changes nothing and says so: a Wayland client cannot set the locks.
 #pragma once
 
 #include "platform/support/SupportDefs.h"
@@ -25,5 +25,6 @@ void beep();
 uint32 modifiers();
 
 // Turns each of B_CAPS_LOCK, B_SCROLL_LOCK and B_NUM_LOCK on where its bit is set in locks and
-// off where it is clear; other bits are ignored. The keyboard's lights follow.
-void set_keyboard_locks(uint32 locks);
+// off where it is clear; other bits are ignored. The keyboard's lights follow. B_OK when the
+// locks were set, B_UNSUPPORTED where the display does not let this program set them.
+status_t set_keyboard_locks(uint32 locks);

@@ -1,10 +1,14 @@
-// Implemented: edit shortcuts, key bytes for keys without a character, modifier and mouse
-// button bits, the key-down and mouse-down messages. Not handled: key-up, mouse-up and mouse
+// Implemented: edit shortcuts (by position on layouts without Latin letters), key bytes for keys
+// without a character, keypad faces, modifier and mouse button bits, the key-down and
+// mouse-down messages. Not handled: key-up, mouse-up and mouse
 // moves (no view relies on them).
 #include "platform/qt/EventTranslation.h"
 
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMouseEvent>
+
+#include <linux/input-event-codes.h>
 
 #include "platform/app/AppDefs.h"
 #include "platform/interface/InterfaceDefs.h"
@@ -12,16 +16,51 @@
 
 namespace {
 
+// The edit commands are the toolkit's standard key sequences (Ctrl+X, Shift+Delete, Ctrl+C,
+// Ctrl+Insert, Ctrl+V, Shift+Insert and their kin on this desktop) and the keyboard's own Cut,
+// Copy and Paste keys.
 struct EditShortcut {
-	Qt::KeyboardModifiers modifiers;
-	int key;
+	QKeySequence::StandardKey sequence;
+	Qt::Key dedicatedKey;
 	uint32 command;
 };
 
 const EditShortcut sEditShortcuts[] = {
-    {Qt::ControlModifier, Qt::Key_X, B_CUT},   {Qt::ShiftModifier, Qt::Key_Delete, B_CUT},
-    {Qt::ControlModifier, Qt::Key_C, B_COPY},  {Qt::ControlModifier, Qt::Key_Insert, B_COPY},
-    {Qt::ControlModifier, Qt::Key_V, B_PASTE}, {Qt::ShiftModifier, Qt::Key_Insert, B_PASTE},
+    {QKeySequence::Cut, Qt::Key_Cut, B_CUT},
+    {QKeySequence::Copy, Qt::Key_Copy, B_COPY},
+    {QKeySequence::Paste, Qt::Key_Paste, B_PASTE},
+};
+
+// The letter keys of the edit shortcuts by position, for layouts without Latin letters. On X11
+// and Wayland Qt's native scan code is the Linux key code plus 8.
+struct LetterPosition {
+	quint32 scanCode;
+	Qt::Key key;
+};
+
+constexpr quint32 kScanCodeOffset = 8;
+
+const LetterPosition sLetterPositions[] = {
+    {KEY_X + kScanCodeOffset, Qt::Key_X},
+    {KEY_C + kScanCodeOffset, Qt::Key_C},
+    {KEY_V + kScanCodeOffset, Qt::Key_V},
+};
+
+// The character printed on each keypad key, which it types whatever the lock state: with Num
+// Lock off the digits and the decimal key arrive as the keys printed beside them.
+struct KeypadFace {
+	int key;
+	char face;
+};
+
+const KeypadFace sKeypadFaces[] = {
+    {Qt::Key_0, '0'},        {Qt::Key_Insert, '0'}, {Qt::Key_1, '1'},      {Qt::Key_End, '1'},
+    {Qt::Key_2, '2'},        {Qt::Key_Down, '2'},   {Qt::Key_3, '3'},      {Qt::Key_PageDown, '3'},
+    {Qt::Key_4, '4'},        {Qt::Key_Left, '4'},   {Qt::Key_5, '5'},      {Qt::Key_Clear, '5'},
+    {Qt::Key_6, '6'},        {Qt::Key_Right, '6'},  {Qt::Key_7, '7'},      {Qt::Key_Home, '7'},
+    {Qt::Key_8, '8'},        {Qt::Key_Up, '8'},     {Qt::Key_9, '9'},      {Qt::Key_PageUp, '9'},
+    {Qt::Key_Period, '.'},   {Qt::Key_Comma, '.'},  {Qt::Key_Delete, '.'}, {Qt::Key_Slash, '/'},
+    {Qt::Key_Asterisk, '*'}, {Qt::Key_Minus, '-'},  {Qt::Key_Plus, '+'},
 };
 
 struct KeyByte {
@@ -48,22 +87,54 @@ const KeyByte sKeyBytes[] = {
     {Qt::Key_Space, B_SPACE},
 };
 
-// The keypad flag says where a key is, not what it means.
+// The keypad and layout group flags say where a key is and which layout typed it, not what it
+// means.
 Qt::KeyboardModifiers HeldModifiers(const QKeyEvent& event)
 {
-	return event.modifiers() & ~Qt::KeypadModifier;
+	return event.modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
+}
+
+bool IsNonLatinLetter(int key)
+{
+	const auto character = char32_t(key);
+	return QChar::isLetter(character) && QChar::script(character) != QChar::Script_Latin;
+}
+
+// The key as the shortcuts see it: on a layout without Latin letters, the Latin letter at the
+// same position.
+Qt::Key ShortcutKey(const QKeyEvent& event)
+{
+	if (IsNonLatinLetter(event.key())) {
+		for (const LetterPosition& position : sLetterPositions) {
+			if (event.nativeScanCode() == position.scanCode)
+				return position.key;
+		}
+	}
+	return Qt::Key(event.key());
 }
 
 } // namespace
 
 uint32 EditCommandFor(const QKeyEvent& event)
 {
-	const Qt::KeyboardModifiers held = HeldModifiers(event);
+	const QKeyCombination pressed(HeldModifiers(event), ShortcutKey(event));
 	for (const EditShortcut& shortcut : sEditShortcuts) {
-		if (event.key() == shortcut.key && held == shortcut.modifiers)
+		if (pressed == QKeyCombination(shortcut.dedicatedKey) ||
+		    QKeySequence::keyBindings(shortcut.sequence).contains(QKeySequence(pressed)))
 			return shortcut.command;
 	}
 	return 0;
+}
+
+std::optional<char> KeypadFaceFor(const QKeyEvent& event)
+{
+	if (!(event.modifiers() & Qt::KeypadModifier))
+		return std::nullopt;
+	for (const KeypadFace& entry : sKeypadFaces) {
+		if (event.key() == entry.key)
+			return entry.face;
+	}
+	return std::nullopt;
 }
 
 std::string KeyBytesFor(const QKeyEvent& event)
@@ -104,11 +175,14 @@ int32 ButtonsFor(Qt::MouseButtons buttons)
 std::optional<BMessage> KeyDownMessage(const QKeyEvent& event)
 {
 	const std::string bytes = KeyBytesFor(event);
-	if (bytes.empty())
+	const std::optional<char> face = KeypadFaceFor(event);
+	if (bytes.empty() && !face)
 		return std::nullopt;
 	BMessage message(B_KEY_DOWN);
 	message.AddString("bytes", bytes.c_str());
 	message.AddInt32("modifiers", ModifiersFor(HeldModifiers(event)));
+	if (face)
+		message.AddString("keypad", std::string(1, *face).c_str());
 	return message;
 }
 

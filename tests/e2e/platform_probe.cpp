@@ -5,8 +5,9 @@
 //   pastecolor  reads be_clipboard's colour             -> "color R G B A" or "color-nothing"
 //   beep        beep()                                  -> "beeped"
 //   modifiers   modifiers()                             -> "modifiers HEX"
-//   locks HEX   set_keyboard_locks(HEX)                 -> "modifiers HEX" (after the change)
-//   numlock     Num Lock on, Caps and Scroll Lock kept  -> "modifiers HEX"
+//   locks HEX   set_keyboard_locks(HEX)                 -> "modifiers HEX" (after the change),
+//                                                          or "locks-unsupported"
+//   numlock     Num Lock on, Caps and Scroll Lock kept  -> the same as locks
 //   sound PATH  play_sound, waiting for its end         -> "sound STATUS"
 //   save PATH   writes the view's backing image as PNG  -> "saved"
 //   quit        asks the application to quit
@@ -70,6 +71,13 @@ std::string Hex(uint32 value)
 	char text[16];
 	std::snprintf(text, sizeof(text), "%x", value);
 	return text;
+}
+
+std::string SetLocks(uint32 locks)
+{
+	if (set_keyboard_locks(locks) != B_OK)
+		return "locks-unsupported";
+	return "modifiers " + Hex(modifiers());
 }
 
 std::string Copy(const std::string& text)
@@ -188,14 +196,10 @@ private:
 		}
 		if (command == "modifiers")
 			return "modifiers " + Hex(modifiers());
-		if (command == "locks") {
-			set_keyboard_locks(std::stoul(argument, nullptr, 16));
-			return "modifiers " + Hex(modifiers());
-		}
-		if (command == "numlock") {
-			set_keyboard_locks((modifiers() & (B_CAPS_LOCK | B_SCROLL_LOCK)) | B_NUM_LOCK);
-			return "modifiers " + Hex(modifiers());
-		}
+		if (command == "locks")
+			return SetLocks(std::stoul(argument, nullptr, 16));
+		if (command == "numlock")
+			return SetLocks((modifiers() & (B_CAPS_LOCK | B_SCROLL_LOCK)) | B_NUM_LOCK);
 		if (command == "sound")
 			return PlaySound(argument);
 		if (command == "save")

@@ -1,5 +1,6 @@
-// The keyboard services away from X11: on Qt's offscreen platform they report no modifiers and
-// change nothing, and the bell is harmless. The X11 side is tested end to end under Xvfb.
+// The keyboard services away from X11: on Qt's offscreen platform they report no modifiers,
+// change nothing and say that they cannot, and the bell is harmless. The X11 side is tested end to
+// end under Xvfb.
 #include "platform/interface/KeyboardLocks.h"
 
 #include <gtest/gtest.h>
@@ -13,15 +14,16 @@ namespace {
 TEST(KeyboardLocksOffscreen, ReportNothingAndChangeNothing)
 {
 	EXPECT_EQ(modifiers(), 0u);
+	EXPECT_EQ(set_keyboard_locks(B_NUM_LOCK), B_UNSUPPORTED);
 	beep();
 	int argc = 1;
 	char name[] = "platform_keyboard_test";
 	char* argv[] = {name, nullptr};
 	QApplication application(argc, argv);
-	set_keyboard_locks(B_NUM_LOCK | B_CAPS_LOCK);
+	EXPECT_EQ(set_keyboard_locks(B_NUM_LOCK | B_CAPS_LOCK), B_UNSUPPORTED);
 	EXPECT_EQ(modifiers(), 0u);
 	beep();
-	std::thread([] { set_keyboard_locks(B_NUM_LOCK); }).join();
+	std::thread([] { EXPECT_EQ(set_keyboard_locks(B_NUM_LOCK), B_UNSUPPORTED); }).join();
 	EXPECT_EQ(modifiers(), 0u);
 }
 

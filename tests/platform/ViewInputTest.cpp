@@ -1,6 +1,8 @@
 // Input reaching a view's hooks: keys as bytes in KeyDown, the edit shortcuts as B_CUT, B_COPY
 // and B_PASTE in MessageReceived, mouse presses in MouseDown with the current message's fields,
 // and messages built by hand dispatched the same way.
+#include <QApplication>
+#include <QKeyEvent>
 #include <QTest>
 #include <QWidget>
 
@@ -85,25 +87,110 @@ class EditShortcutTest : public InputTest, public ::testing::WithParamInterface<
 TEST_P(EditShortcutTest, ReachMessageReceivedInsteadOfKeyDown)
 {
 	const ShortcutCase& c = GetParam();
-	QTest::keyClick(ViewWidget(), c.key, c.modifiers);
+	QTest::sendKeyEvent(QTest::Click, ViewWidget(), c.key, QString(), c.modifiers);
 	EXPECT_TRUE(fView->keys.empty());
 	ASSERT_EQ(fView->received.size(), 1u);
 	EXPECT_EQ(fView->received[0].what, c.command);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shortcuts, EditShortcutTest,
-    ::testing::Values(ShortcutCase{Qt::Key_X, Qt::ControlModifier, B_CUT},
-                      ShortcutCase{Qt::Key_Delete, Qt::ShiftModifier, B_CUT},
-                      ShortcutCase{Qt::Key_C, Qt::ControlModifier, B_COPY},
-                      ShortcutCase{Qt::Key_Insert, Qt::ControlModifier, B_COPY},
-                      ShortcutCase{Qt::Key_V, Qt::ControlModifier, B_PASTE},
-                      ShortcutCase{Qt::Key_Insert, Qt::ShiftModifier, B_PASTE}));
+INSTANTIATE_TEST_SUITE_P(Shortcuts, EditShortcutTest,
+                         ::testing::Values(ShortcutCase{Qt::Key_X, Qt::ControlModifier, B_CUT},
+                                           ShortcutCase{Qt::Key_Delete, Qt::ShiftModifier, B_CUT},
+                                           ShortcutCase{Qt::Key_Cut, Qt::NoModifier, B_CUT},
+                                           ShortcutCase{Qt::Key_C, Qt::ControlModifier, B_COPY},
+                                           ShortcutCase{Qt::Key_Insert, Qt::ControlModifier,
+                                                        B_COPY},
+                                           ShortcutCase{Qt::Key_Copy, Qt::NoModifier, B_COPY},
+                                           ShortcutCase{Qt::Key_V, Qt::ControlModifier, B_PASTE},
+                                           ShortcutCase{Qt::Key_Insert, Qt::ShiftModifier, B_PASTE},
+                                           ShortcutCase{Qt::Key_Paste, Qt::NoModifier, B_PASTE}));
 
 TEST_F(InputTest, ShortcutWithAnExtraModifierIsAKey)
 {
 	QTest::keyClick(ViewWidget(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+	QTest::sendKeyEvent(QTest::Click, ViewWidget(), Qt::Key_Copy, QString(), Qt::ControlModifier);
 	EXPECT_TRUE(fView->received.empty());
+}
+
+// A key as X11 and Wayland deliver it, with its position as the native scan code (the Linux
+// key code plus 8).
+struct PositionedKeyCase {
+	int key;
+	const char* text;
+	quint32 scanCode;
+	uint32 command; // 0: no edit command
+};
+
+class PositionedShortcutTest : public InputTest,
+                               public ::testing::WithParamInterface<PositionedKeyCase> {};
+
+TEST_P(PositionedShortcutTest, LetterOfAnotherScriptCountsByPosition)
+{
+	const PositionedKeyCase& c = GetParam();
+	QKeyEvent press(QEvent::KeyPress, c.key, Qt::ControlModifier, c.scanCode, 0, 0,
+	                QString::fromUtf8(c.text));
+	QApplication::sendEvent(ViewWidget(), &press);
+	if (c.command == 0) {
+		EXPECT_TRUE(fView->received.empty());
+		return;
+	}
+	ASSERT_EQ(fView->received.size(), 1u);
+	EXPECT_EQ(fView->received[0].what, c.command);
+	EXPECT_TRUE(fView->keys.empty());
+}
+
+// Cyrillic letters at the positions of X, C and V; a Latin letter at C's position (as on a
+// Dvorak layout) is that letter, and a Cyrillic letter elsewhere is no shortcut.
+INSTANTIATE_TEST_SUITE_P(Layouts, PositionedShortcutTest,
+                         ::testing::Values(PositionedKeyCase{0x427, "\x17", 53, B_CUT},
+                                           PositionedKeyCase{0x421, "\x03", 54, B_COPY},
+                                           PositionedKeyCase{0x41c, "\x16", 55, B_PASTE},
+                                           PositionedKeyCase{Qt::Key_J, "\x0a", 54, 0},
+                                           PositionedKeyCase{0x424, "\x01", 38, 0}));
+
+struct KeypadCase {
+	Qt::Key key;
+	const char* text;
+	const char* face;
+};
+
+class KeypadFaceTest : public InputTest, public ::testing::WithParamInterface<KeypadCase> {};
+
+TEST_P(KeypadFaceTest, KeyMessageCarriesTheFaceWhateverTheLockState)
+{
+	const KeypadCase& c = GetParam();
+	QTest::sendKeyEvent(QTest::Click, ViewWidget(), c.key, QString::fromUtf8(c.text),
+	                    Qt::KeypadModifier);
+	ASSERT_EQ(fView->keyMessages.size(), 1u);
+	const char* face = nullptr;
+	ASSERT_EQ(fView->keyMessages[0].FindString("keypad", &face), B_OK);
+	EXPECT_STREQ(face, c.face);
+}
+
+// Num Lock on, then the same keys with it off, the decimal key as a comma (German) and the
+// operators, which no lock changes.
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeypadFaceTest,
+    ::testing::Values(KeypadCase{Qt::Key_0, "0", "0"}, KeypadCase{Qt::Key_4, "4", "4"},
+                      KeypadCase{Qt::Key_9, "9", "9"}, KeypadCase{Qt::Key_Period, ".", "."},
+                      KeypadCase{Qt::Key_Insert, "", "0"}, KeypadCase{Qt::Key_End, "", "1"},
+                      KeypadCase{Qt::Key_Down, "", "2"}, KeypadCase{Qt::Key_PageDown, "", "3"},
+                      KeypadCase{Qt::Key_Left, "", "4"}, KeypadCase{Qt::Key_Clear, "", "5"},
+                      KeypadCase{Qt::Key_Right, "", "6"}, KeypadCase{Qt::Key_Home, "", "7"},
+                      KeypadCase{Qt::Key_Up, "", "8"}, KeypadCase{Qt::Key_PageUp, "", "9"},
+                      KeypadCase{Qt::Key_Delete, "\x7f", "."}, KeypadCase{Qt::Key_Comma, ",", "."},
+                      KeypadCase{Qt::Key_Slash, "/", "/"}, KeypadCase{Qt::Key_Asterisk, "*", "*"},
+                      KeypadCase{Qt::Key_Minus, "-", "-"}, KeypadCase{Qt::Key_Plus, "+", "+"}));
+
+TEST_F(InputTest, KeysOffTheKeypadCarryNoFace)
+{
+	QTest::keyClick(ViewWidget(), Qt::Key_Left);
+	QTest::sendKeyEvent(QTest::Click, ViewWidget(), Qt::Key_4, QStringLiteral("4"), Qt::NoModifier);
+	ASSERT_EQ(fView->keyMessages.size(), 2u);
+	const char* face = nullptr;
+	for (const BMessage& message : fView->keyMessages)
+		EXPECT_NE(message.FindString("keypad", &face), B_OK);
+	EXPECT_EQ(fView->keys, (std::vector<std::string>{"\x1c", "4"}));
 }
 
 struct MouseCase {
