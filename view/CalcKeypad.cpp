@@ -46,6 +46,9 @@ const char* LabelForKeyByte(uint8 byte)
 	case ']':
 	case '}':
 		return ")";
+	case ',':
+		// The decimal comma of many layouts (and their keypads) is the engine's decimal point.
+		return ".";
 	default:
 		return nullptr;
 	}

@@ -282,6 +282,10 @@ void CalcView::PressKey(const char* label)
 
 void CalcView::KeyDown(const char* bytes, int32 numBytes)
 {
+	if (const char* face = KeypadFace()) {
+		bytes = face;
+		numBytes = 1;
+	}
 	// Characters of more than one byte type nothing.
 	if (numBytes != 1)
 		return;
@@ -292,9 +296,22 @@ void CalcView::KeyDown(const char* bytes, int32 numBytes)
 
 void CalcView::MakeFocus(bool focus)
 {
-	if (focus && fOptions->autoNumLock)
-		set_keyboard_locks((modifiers() & (B_CAPS_LOCK | B_SCROLL_LOCK)) | B_NUM_LOCK);
+	if (focus && fOptions->autoNumLock) {
+		const uint32 locks = (modifiers() & (B_CAPS_LOCK | B_SCROLL_LOCK)) | B_NUM_LOCK;
+		fKeypadByPosition = set_keyboard_locks(locks) != B_OK;
+	}
 	BView::MakeFocus(focus);
+}
+
+const char* CalcView::KeypadFace() const
+{
+	// Where Auto Num Lock could not switch Num Lock on (a Wayland client cannot), the keypad's
+	// keys type what their faces show, whatever the lock state.
+	const char* face = nullptr;
+	if (fKeypadByPosition && fOptions->autoNumLock && Window() != nullptr &&
+	    Window()->CurrentMessage() != nullptr)
+		Window()->CurrentMessage()->FindString("keypad", &face);
+	return face;
 }
 
 void CalcView::Evaluate()

@@ -90,6 +90,8 @@ private:
 	void ShowPopUpMenu(BPoint where);
 	void OpenOptionsWindow();
 	void PlayFeedback(const char* soundFile, bool background) const;
+	// The face of the keypad key being pressed when the keypad is read by position, else null.
+	const char* KeypadFace() const;
 
 	int16 fColumns;
 	int16 fRows;
@@ -107,4 +109,6 @@ private:
 	BPopUpMenu* fPopUpMenu;
 	CalcOptions* fOptions;
 	CalcOptionsWindow* fOptionsWindow;
+	// Auto Num Lock could not set the keyboard's locks when the view last took the focus.
+	bool fKeypadByPosition = false;
 };

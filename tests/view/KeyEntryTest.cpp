@@ -51,8 +51,8 @@ INSTANTIATE_TEST_SUITE_P(Bytes, KeyDownTest,
                                            ByteCase{"1 + 2", "\x0a", " 3"},
                                            ByteCase{"1 2", "\x1b", ""}, ByteCase{"", "[", "("},
                                            ByteCase{"", "7", "7"}, ByteCase{"1", "s", "1"},
-                                           ByteCase{"1", "\xc3\xa9", "1"},
-                                           ByteCase{"1", "12", "1"}));
+                                           ByteCase{"1", "\xc3\xa9", "1"}, ByteCase{"1", "12", "1"},
+                                           ByteCase{"1", ",", "1."}));
 
 using LabelEntryTest = CalcViewFixture;
 

@@ -155,8 +155,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ByteCase{B_SPACE, "C"}, ByteCase{'c', "C"}, ByteCase{'C', "C"},
                       ByteCase{'[', "("}, ByteCase{'{', "("}, ByteCase{']', ")"},
                       ByteCase{'}', ")"}, ByteCase{'7', "7"}, ByteCase{'.', "."},
-                      ByteCase{'*', "*"}, ByteCase{'s', nullptr}, ByteCase{'^', nullptr},
-                      ByteCase{B_DELETE, nullptr}, ByteCase{0xc3, nullptr}, ByteCase{0, nullptr}));
+                      ByteCase{',', "."}, ByteCase{'*', "*"}, ByteCase{'s', nullptr},
+                      ByteCase{'^', nullptr}, ByteCase{B_DELETE, nullptr}, ByteCase{0xc3, nullptr},
+                      ByteCase{0, nullptr}));
 
 TEST(KeypadTest, NamedByteWithoutItsKeyPressesNothing)
 {
