@@ -1,7 +1,7 @@
 // The calculator end to end: the built program on a private Xvfb with a fresh home, driven
 // with xdotool, read back by screenshot, xclip, xset q, its output and its settings file.
-#include "tests/e2e/XvfbSession.h"
 #include "tests/e2e/CalculatorLook.h"
+#include "tests/e2e/XvfbSession.h"
 
 #include <gtest/gtest.h>
 
@@ -120,10 +120,12 @@ protected:
 		    .output.toStdString();
 	}
 
-	// Copies the display with Ctrl+C and waits for the clipboard to hold what is expected.
-	std::string CopiedDisplay(const std::string& expected) const
+	// Copies the display with Ctrl+C (or the given keys) and waits for the clipboard to hold
+	// what is expected.
+	std::string CopiedDisplay(const std::string& expected,
+	                          const QString& copyKeys = QStringLiteral("ctrl+c")) const
 	{
-		Type({QStringLiteral("key"), QStringLiteral("ctrl+c")});
+		Type({QStringLiteral("key"), copyKeys});
 		QDeadlineTimer deadline(5000);
 		std::string text = Clipboard();
 		while (text != expected && !deadline.hasExpired()) {
@@ -348,6 +350,55 @@ TEST_F(CalcE2eTest, InstalledDesktopEntryStartsTheCalculatorBesideItsSounds)
 	    << "only silence reached the audio output";
 	fCalc->terminate();
 	EXPECT_EQ(WaitForExit(), 0);
+}
+
+// Keyboard layouts, set on the server before the calculator starts.
+class LayoutE2eTest : public CalcE2eTest {
+protected:
+	void UseLayout(const char* layout) const
+	{
+		ASSERT_EQ(
+		    fSession->Run(QStringLiteral("setxkbmap"), {QString::fromLatin1(layout)}).exitCode, 0);
+	}
+};
+
+TEST_F(LayoutE2eTest, GermanDecimalCommaOfKeypadAndMainRowIsTheDecimalPoint)
+{
+	UseLayout("de");
+	StartCalculator();
+	ASSERT_TRUE(fSession->LockOn("Num Lock"));
+	// With Num Lock on, the German keypad's decimal key types a comma (KP_Separator).
+	Type({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30"),
+	      QStringLiteral("KP_1"), QStringLiteral("KP_Separator"), QStringLiteral("KP_5"),
+	      QStringLiteral("KP_Multiply"), QStringLiteral("KP_2"), QStringLiteral("KP_Enter")});
+	EXPECT_EQ(CopiedDisplay(" 3"), " 3");
+	Type({QStringLiteral("key"), QStringLiteral("Escape")});
+	Type({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"),
+	      QStringLiteral("1,5*2")});
+	Type({QStringLiteral("key"), QStringLiteral("Return")});
+	EXPECT_EQ(CopiedDisplay(" 3"), " 3");
+	fCalc->terminate();
+	EXPECT_EQ(WaitForExit(), 0);
+}
+
+TEST_F(LayoutE2eTest, RussianCtrlCAndCtrlVCopyAndPasteByKeyPosition)
+{
+	UseLayout("ru");
+	StartCalculator();
+	ASSERT_EQ(
+	    fSession
+	        ->Run(QStringLiteral("xclip"),
+	              {QStringLiteral("-i"), QStringLiteral("-selection"), QStringLiteral("clipboard")},
+	              "3*4")
+	        .exitCode,
+	    0);
+	// The Cyrillic letters on the keys of V and C.
+	Type({QStringLiteral("key"), QStringLiteral("ctrl+Cyrillic_em")});
+	Type({QStringLiteral("key"), QStringLiteral("Return")});
+	EXPECT_EQ(CopiedDisplay("12", QStringLiteral("ctrl+Cyrillic_es")), "12");
+	fCalc->terminate();
+	EXPECT_EQ(WaitForExit(), 0);
+	EXPECT_EQ(StoredDisplayText(), "12");
 }
 
 } // namespace
