@@ -1,5 +1,5 @@
-// Implemented: the image at device resolution, aliased fills (solid and 8 x 8 patterns), lines
-// with both end points, antialiased text, and the copy to the screen.
+// Implemented: the image at device resolution, aliased fills (solid and 8 x 8 patterns) and lines
+// with both end points placed on device pixels, antialiased text, and the copy to the screen.
 #include "platform/qt/BackingImage.h"
 
 #include <QFontMetricsF>
@@ -47,19 +47,45 @@ void BackingImage::Resize(QSize size, qreal dpr)
 	fImage.fill(Qt::white);
 }
 
+int BackingImage::LineWidth() const
+{
+	return std::max(1, static_cast<int>(std::floor(DevicePixelRatio())));
+}
+
+int BackingImage::DeviceEdge(int unit) const
+{
+	return static_cast<int>(std::floor(unit * DevicePixelRatio() + 0.5));
+}
+
+QRect BackingImage::DeviceRect(const QRect& units) const
+{
+	return QRect(QPoint(DeviceEdge(units.left()), DeviceEdge(units.top())),
+	             QPoint(DeviceEdge(units.right() + 1) - 1, DeviceEdge(units.bottom() + 1) - 1));
+}
+
+QRect BackingImage::DeviceLine(QPoint start, QPoint end) const
+{
+	const QRect units = Span(start, end);
+	return QRect(QPoint(DeviceEdge(units.left()), DeviceEdge(units.top())),
+	             QPoint(DeviceEdge(units.right()) + LineWidth() - 1,
+	                    DeviceEdge(units.bottom()) + LineWidth() - 1));
+}
+
 void BackingImage::Fill(const QRect& rect, QColor color)
 {
-	Paint(rect, [&](QPainter& painter) {
+	PaintDevice(rect, [&](QPainter& painter) {
 		painter.setCompositionMode(QPainter::CompositionMode_Source);
-		painter.fillRect(rect, color);
+		painter.fillRect(DeviceRect(rect), color);
 	});
 }
 
 void BackingImage::FillPattern(const QRect& rect, const pattern& fill, QColor high, QColor low,
                                bool keepLow)
 {
-	Paint(rect, [&](QPainter& painter) {
-		painter.fillRect(rect, QBrush(PatternTile(fill, high, low, keepLow)));
+	PaintDevice(rect, [&](QPainter& painter) {
+		QBrush brush(PatternTile(fill, high, low, keepLow));
+		brush.setTransform(QTransform::fromScale(DevicePixelRatio(), DevicePixelRatio()));
+		painter.fillRect(DeviceRect(rect), brush);
 	});
 }
 
@@ -68,16 +94,18 @@ void BackingImage::DrawLines(const std::vector<Line>& lines)
 	QRect dirty;
 	for (const Line& line : lines)
 		dirty |= Span(line.start, line.end);
-	Paint(dirty, [&](QPainter& painter) {
+	PaintDevice(dirty, [&](QPainter& painter) {
 		for (const Line& line : lines) {
 			if (IsAxisAligned(line)) {
-				painter.fillRect(Span(line.start, line.end), line.color);
+				painter.fillRect(DeviceLine(line.start, line.end), line.color);
 				continue;
 			}
-			// Through the pixel centres, with square caps covering both end pixels.
-			painter.setPen(QPen(line.color, 1, Qt::SolidLine, Qt::SquareCap));
-			painter.drawLine(QPointF(line.start) + QPointF(0.5, 0.5),
-			                 QPointF(line.end) + QPointF(0.5, 0.5));
+			// Through the centres of the first device pixels of the end points' unit pixels,
+			// with square caps covering both ends.
+			const QPointF centre(0.5 * LineWidth(), 0.5 * LineWidth());
+			painter.setPen(QPen(line.color, LineWidth(), Qt::SolidLine, Qt::SquareCap));
+			painter.drawLine(QPointF(DeviceEdge(line.start.x()), DeviceEdge(line.start.y())) + centre,
+			                 QPointF(DeviceEdge(line.end.x()), DeviceEdge(line.end.y())) + centre);
 		}
 	});
 }

@@ -1,6 +1,9 @@
 // BackingImage: a view's retained picture at device resolution. Every drawing call paints into
 // it at once and then asks Qt to bring the changed area to the screen; the widget's paint
-// event only copies the image.
+// event only copies the image. Fills and lines are placed on device pixels here: a unit edge u
+// falls on the device edge round(u × ratio), so fills side by side meet without gap or overlap,
+// and a line one unit wide is LineWidth() device pixels wide wherever it lies, also at
+// fractional ratios, where the unit pixels themselves are one or two device pixels wide.
 #pragma once
 
 #include <QImage>
@@ -26,6 +29,8 @@ public:
 	bool IsNull() const { return fImage.isNull(); }
 	const QImage& Image() const { return fImage; }
 	qreal DevicePixelRatio() const { return fImage.devicePixelRatio(); }
+	// Device pixels across a line one unit wide: the whole device pixels in a unit, at least one.
+	int LineWidth() const;
 
 	// Rectangles and points in pixels of units, edges included.
 	void Fill(const QRect& rect, QColor color);
@@ -39,7 +44,7 @@ public:
 	void CopyTo(QPainter& painter, const QRect& area) const;
 
 private:
-	// Paints into the image, then flushes dirty (units) to the screen.
+	// Paints into the image, in units, then flushes dirty (units) to the screen.
 	template <typename Painting> void Paint(const QRect& dirty, Painting&& painting)
 	{
 		if (fImage.isNull())
@@ -50,6 +55,25 @@ private:
 		}
 		fWidget->update(dirty);
 	}
+	// As Paint, with a painter in device pixels.
+	template <typename Painting> void PaintDevice(const QRect& dirty, Painting&& painting)
+	{
+		if (fImage.isNull())
+			return;
+		{
+			QImage device(fImage.bits(), fImage.width(), fImage.height(), fImage.bytesPerLine(),
+			              fImage.format());
+			QPainter painter(&device);
+			painting(painter);
+		}
+		fWidget->update(dirty);
+	}
+	int DeviceEdge(int unit) const;
+	// The device pixels of a rectangle in units, edges included.
+	QRect DeviceRect(const QRect& units) const;
+	// The device pixels of an axis-aligned line: LineWidth() across, from the device edge of its
+	// first unit pixel to LineWidth() past that of its last.
+	QRect DeviceLine(QPoint start, QPoint end) const;
 
 	QWidget* fWidget;
 	QImage fImage;

@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr QRgb kLight = qRgb(64, 128, 190);
-constexpr QRgb kDark = qRgb(38, 77, 114);
+constexpr QRgb kLight = kDefaultLight;
+constexpr QRgb kDark = kDefaultDark;
 constexpr QRgb kBase = qRgb(51, 102, 152);
 constexpr QRgb kBlack = qRgb(0, 0, 0);
 constexpr QRgb kMarker = qRgb(255, 0, 255);

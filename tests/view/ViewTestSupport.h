@@ -13,6 +13,9 @@
 #include "view/CalcView.h"
 
 inline constexpr rgb_color kDefaultBase = {51, 102, 152, 255};
+// The bevel colours that the default base colour gives.
+inline constexpr QRgb kDefaultLight = qRgb(64, 128, 190);
+inline constexpr QRgb kDefaultDark = qRgb(38, 77, 114);
 inline constexpr const char* kDefaultDesc =
     "7   8   9   (   )  \n4   5   6   *   /  \n1   2   3   +   -  \n0   .   BS  =   C  \n";
 
