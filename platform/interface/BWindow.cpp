@@ -56,9 +56,11 @@ BWindow::BWindow(BMessage* archive)
       fWorkspaces(B_CURRENT_WORKSPACE)
 {
 	assert(archive != nullptr && "BWindow(BMessage*) needs an archive");
+	// A frame stored on a larger screen, or beside a screen that is gone, comes back on the
+	// screen; where the desktop places windows itself, the stored position is kept as it is.
 	BRect frame;
 	if (archive->FindRect(sFrameField, &frame) == B_OK && IsSaneFrame(frame))
-		fFrame = frame;
+		fFrame = WindowPrivate::PositionsKnown() ? WindowPrivate::OnScreen(frame) : frame;
 	const char* title = nullptr;
 	if (archive->FindString(sTitleField, &title) == B_OK)
 		fTitle = title;
@@ -260,14 +262,21 @@ void BWindow::ViewLeaving(BView* view)
 		fDefaultButton = nullptr;
 }
 
+// A hidden window keeps the frame it had when it was hidden: what the desktop does to it then is
+// none of the user's doing, such as a window manager giving a maximised window its old size
+// back as it lets go of a window that closed, while the program is storing that window.
 void BWindow::DesktopMoved(BPoint leftTop)
 {
+	if (IsHidden() || !WindowPrivate::PositionsKnown())
+		return;
 	if (ToPixel(fFrame.left) != ToPixel(leftTop.x) || ToPixel(fFrame.top) != ToPixel(leftTop.y))
 		fFrame.OffsetTo(leftTop);
 }
 
 void BWindow::DesktopResized(float width, float height)
 {
+	if (IsHidden())
+		return;
 	if (ToPixelRect(fFrame).size() == QSize(ToPixel(width) + 1, ToPixel(height) + 1))
 		return;
 	const float dx = width - fFrame.Width();

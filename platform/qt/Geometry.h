@@ -6,6 +6,7 @@
 #include <QPointF>
 #include <QRect>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/interface/BPoint.h"
@@ -32,6 +33,20 @@ inline bool IsSaneFrame(BRect frame)
 			return false;
 	}
 	return frame.IsValid();
+}
+
+// The frame moved the least distance that puts it inside area (both in units, edges included),
+// keeping its size: along an axis where it is larger than the area, it starts at the area's edge.
+// A frame already inside is returned unchanged, fractions and all.
+inline BRect KeptInside(BRect frame, BRect area)
+{
+	auto start = [](float from, float size, float areaStart, float areaEnd) {
+		return std::max(areaStart, std::min(from, areaEnd - size));
+	};
+	BRect kept = frame;
+	kept.OffsetTo(start(frame.left, frame.Width(), area.left, area.right),
+	              start(frame.top, frame.Height(), area.top, area.bottom));
+	return kept;
 }
 
 inline QPoint ToPixelPoint(BPoint point)

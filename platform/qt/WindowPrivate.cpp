@@ -1,17 +1,20 @@
 // Implemented: close box as B_QUIT_REQUESTED, desktop moves and resizes, a change of screen
 // (device pixel ratio), Enter for the default button, other unclaimed keys as B_KEY_DOWN to the
-// window. Ignored: everything else.
+// window, whether positions are known, frames kept on a screen. Ignored: everything else.
 #include "platform/qt/WindowPrivate.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMoveEvent>
 #include <QResizeEvent>
+#include <QScreen>
 
 #include "platform/app/BMessage.h"
 #include "platform/interface/BButton.h"
 #include "platform/interface/BWindow.h"
 #include "platform/qt/EventTranslation.h"
+#include "platform/qt/Geometry.h"
 #include "platform/qt/QtAccess.h"
 
 WindowWidget::WindowWidget(BWindow* window) : fWindow(window)
@@ -54,4 +57,28 @@ void WindowWidget::keyPressEvent(QKeyEvent* event)
 		return;
 	}
 	QtAccess::Dispatch(fWindow, &*message, fWindow);
+}
+
+bool WindowPrivate::PositionsKnown()
+{
+	return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+BRect WindowPrivate::OnScreen(BRect frame)
+{
+	const QRect pixels = ToPixelRect(frame);
+	const QScreen* best = QGuiApplication::primaryScreen();
+	qint64 bestArea = 0;
+	for (const QScreen* screen : QGuiApplication::screens()) {
+		const QRect shared = screen->availableGeometry() & pixels;
+		const qint64 area = qint64(shared.width()) * shared.height();
+		if (area > bestArea) {
+			best = screen;
+			bestArea = area;
+		}
+	}
+	if (best == nullptr)
+		return frame;
+	const QRect area = best->availableGeometry();
+	return KeptInside(frame, BRect(area.left(), area.top(), area.right(), area.bottom()));
 }

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+#include "platform/interface/BRect.h"
+
 class BWindow;
 
 class WindowWidget : public QWidget {
@@ -29,6 +31,13 @@ public:
 	explicit WindowPrivate(BWindow* window) : fWidget(std::make_unique<WindowWidget>(window)) {}
 
 	WindowWidget* Widget() const { return fWidget.get(); }
+
+	// False where the desktop never tells a client where its window is (Wayland): moves reported
+	// there say nothing, and a frame cannot be placed.
+	static bool PositionsKnown();
+	// The frame kept inside the available area of the screen that holds most of it, or of the
+	// primary screen when none does; unchanged when there is no screen.
+	static BRect OnScreen(BRect frame);
 
 private:
 	std::unique_ptr<WindowWidget> fWidget;

@@ -164,6 +164,47 @@ TEST_F(CalcApplicationTest, SecondStartRestoresFrameColourOptionsAndDisplay)
 	ExpectFrame(window->Dragger()->Frame(), 293, 193, 300, 200);
 }
 
+// A frame stored on another screen, restored on an 800 × 600 one: moved the least that puts it
+// wholly on the screen, its size kept; one larger than the screen starts at its corner.
+struct StoredFrameCase {
+	const char* name;
+	BRect stored;
+	BRect restored;
+};
+
+const StoredFrameCase sStoredFrameCases[] = {
+    {"inside", BRect(30.5f, 40, 250.5f, 180), BRect(30.5f, 40, 250.5f, 180)},
+    {"onTheRightEdge", BRect(579, 459, 799, 599), BRect(579, 459, 799, 599)},
+    {"partlyOffRightAndBottom", BRect(700, 500, 920, 640), BRect(579, 459, 799, 599)},
+    {"whollyOffRightAndBottom", BRect(1150, 950, 1370, 1090), BRect(579, 459, 799, 599)},
+    {"partlyOffLeftAndTop", BRect(-100, -30, 120, 110), BRect(0, 0, 220, 140)},
+    {"widerThanTheScreen", BRect(-50, 100, 950, 240), BRect(0, 100, 1000, 240)},
+    {"largerThanTheScreen", BRect(300, 200, 1300, 1000), BRect(0, 0, 1000, 800)},
+};
+
+class StoredFrameTest : public AppFixture, public ::testing::WithParamInterface<StoredFrameCase> {};
+
+TEST_P(StoredFrameTest, ComesBackOnTheCurrentScreen)
+{
+	const StoredFrameCase& c = GetParam();
+	BMessage settings = DefaultSettings();
+	BMessage window = WindowArchive(settings);
+	ASSERT_EQ(window.ReplaceRect("_frame", c.stored), B_OK);
+	ASSERT_EQ(settings.ReplaceMessage("window", &window), B_OK);
+	WriteSettings(settings);
+
+	EXPECT_EQ(Start(800, 600).output, "Loaded preferences.\n\n");
+	const BRect& r = c.restored;
+	ExpectFrame(fApp->MainWindow()->Frame(), r.left, r.top, r.right, r.bottom);
+	End();
+	BRect stored;
+	ASSERT_EQ(WindowArchive(ReadSettings()).FindRect("_frame", &stored), B_OK);
+	ExpectFrame(stored, r.left, r.top, r.right, r.bottom);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, StoredFrameTest, ::testing::ValuesIn(sStoredFrameCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A settings message refused for one reason; the default window takes its place.
 struct RefusedCase {
 	const char* name;

@@ -16,6 +16,9 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
+#include <ostream>
+#include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,25 +27,74 @@
 #include "platform/storage/BFile.h"
 #include "tests/platform/SoundFiles.h"
 
+// Rectangles in failure messages.
+void PrintTo(const QRect& rect, std::ostream* out)
+{
+	*out << "(" << rect.x() << ", " << rect.y() << ") " << rect.width() << " x " << rect.height();
+}
+
 namespace {
+
+// A connection of the test's own to the session's display, closed with it.
+using Connection = std::unique_ptr<Display, int (*)(Display*)>;
+
+Connection Connect(const QString& display)
+{
+	return Connection(XOpenDisplay(display.toLatin1().constData()), XCloseDisplay);
+}
 
 // Asks the window to close as a window manager does: a WM_DELETE_WINDOW client message.
 bool SendDeleteWindow(const QString& display, unsigned long window)
 {
-	Display* connection = XOpenDisplay(display.toLatin1().constData());
+	Connection connection = Connect(display);
 	if (connection == nullptr)
 		return false;
 	XEvent event = {};
 	event.xclient.type = ClientMessage;
 	event.xclient.window = window;
-	event.xclient.message_type = XInternAtom(connection, "WM_PROTOCOLS", False);
+	event.xclient.message_type = XInternAtom(connection.get(), "WM_PROTOCOLS", False);
 	event.xclient.format = 32;
-	event.xclient.data.l[0] = long(XInternAtom(connection, "WM_DELETE_WINDOW", False));
+	event.xclient.data.l[0] = long(XInternAtom(connection.get(), "WM_DELETE_WINDOW", False));
 	event.xclient.data.l[1] = CurrentTime;
-	const Status sent = XSendEvent(connection, window, False, NoEventMask, &event);
-	XSync(connection, False);
-	XCloseDisplay(connection);
+	const Status sent = XSendEvent(connection.get(), window, False, NoEventMask, &event);
+	XSync(connection.get(), False);
 	return sent != 0;
+}
+
+// Asks the window manager to maximise the window, as its title bar's button does.
+bool SendMaximise(const QString& display, unsigned long window)
+{
+	Connection connection = Connect(display);
+	if (connection == nullptr)
+		return false;
+	Display* x = connection.get();
+	XEvent event = {};
+	event.xclient.type = ClientMessage;
+	event.xclient.window = window;
+	event.xclient.message_type = XInternAtom(x, "_NET_WM_STATE", False);
+	event.xclient.format = 32;
+	event.xclient.data.l[0] = 1; // add
+	event.xclient.data.l[1] = long(XInternAtom(x, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+	event.xclient.data.l[2] = long(XInternAtom(x, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+	event.xclient.data.l[3] = 1; // from an application
+	const Status sent = XSendEvent(x, DefaultRootWindow(x), False,
+	                               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+	XSync(x, False);
+	return sent != 0;
+}
+
+// The window's content area in screen pixels, or an empty rectangle.
+QRect ContentGeometry(const QString& display, unsigned long window)
+{
+	Connection connection = Connect(display);
+	XWindowAttributes attributes;
+	if (connection == nullptr || XGetWindowAttributes(connection.get(), window, &attributes) == 0)
+		return QRect();
+	int x = 0;
+	int y = 0;
+	Window child;
+	XTranslateCoordinates(connection.get(), window, attributes.root, 0, 0, &x, &y, &child);
+	return QRect(x, y, attributes.width, attributes.height);
 }
 
 class CalcE2eTest : public XvfbTest {
@@ -148,24 +200,56 @@ protected:
 		return text;
 	}
 
-	// Rewrites the settings file with the view's options set to these two bytes.
-	void StoreOptions(uint8 autoNumLock, uint8 audioFeedback) const
+	// Rewrites the settings file after edit has changed its window archive.
+	void EditStoredWindow(const std::function<void(BMessage& window)>& edit) const
 	{
-		BMessage settings, window, view;
+		BMessage settings, window;
 		{
 			BFile file(SettingsPath().toUtf8().constData(), B_READ_ONLY);
 			ASSERT_EQ(settings.Unflatten(&file), B_OK);
 		}
 		ASSERT_EQ(settings.FindMessage("window", &window), B_OK);
-		ASSERT_EQ(window.FindMessage("_views", &view), B_OK);
-		const uint8 options[] = {autoNumLock, audioFeedback};
-		ASSERT_EQ(view.ReplaceData("options", B_RAW_TYPE, options, sizeof(options)), B_OK);
-		window.ReplaceMessage("_views", &view);
+		edit(window);
 		settings.ReplaceMessage("window", &window);
 		BFile file(SettingsPath().toUtf8().constData(),
 		           B_WRITE_ONLY | B_CREATE_FILE | B_ERASE_FILE);
 		ASSERT_EQ(settings.Flatten(&file), B_OK);
 	}
+
+	// As EditStoredWindow, on the view's archive in it.
+	void EditStoredView(const std::function<void(BMessage& view)>& edit) const
+	{
+		EditStoredWindow([&](BMessage& window) {
+			BMessage view;
+			ASSERT_EQ(window.FindMessage("_views", &view), B_OK);
+			edit(view);
+			window.ReplaceMessage("_views", &view);
+		});
+	}
+
+	// Rewrites the settings file with the view's options set to these two bytes.
+	void StoreOptions(uint8 autoNumLock, uint8 audioFeedback) const
+	{
+		EditStoredView([&](BMessage& view) {
+			const uint8 options[] = {autoNumLock, audioFeedback};
+			ASSERT_EQ(view.ReplaceData("options", B_RAW_TYPE, options, sizeof(options)), B_OK);
+		});
+	}
+
+	// The settings file's window frame in pixels, or an empty rectangle.
+	QRect StoredFrame() const
+	{
+		BMessage settings, window;
+		BFile file(SettingsPath().toUtf8().constData(), B_READ_ONLY);
+		BRect frame;
+		if (settings.Unflatten(&file) != B_OK || settings.FindMessage("window", &window) != B_OK ||
+		    window.FindRect("_frame", &frame) != B_OK)
+			return QRect();
+		return QRect(QPoint(int(std::lround(frame.left)), int(std::lround(frame.top))),
+		             QPoint(int(std::lround(frame.right)), int(std::lround(frame.bottom))));
+	}
+
+	QRect WindowGeometry() const { return ContentGeometry(fSession->Display(), fWindowId.toULong()); }
 
 	std::unique_ptr<QProcess> fCalc;
 	QString fWindowId;
@@ -276,23 +360,49 @@ TEST_F(CalcE2eTest, ViewArchiveWithoutKeypadFallsBackToTheDefaultWindow)
 	StartCalculator();
 	fCalc->terminate();
 	ASSERT_EQ(WaitForExit(), 0);
-	{
-		BMessage settings, window, view;
-		BFile in(SettingsPath().toUtf8().constData(), B_READ_ONLY);
-		ASSERT_EQ(settings.Unflatten(&in), B_OK);
-		ASSERT_EQ(settings.FindMessage("window", &window), B_OK);
-		ASSERT_EQ(window.FindMessage("_views", &view), B_OK);
-		view.RemoveName("calcDesc");
-		window.ReplaceMessage("_views", &view);
-		settings.ReplaceMessage("window", &window);
-		BFile out(SettingsPath().toUtf8().constData(), B_WRITE_ONLY | B_CREATE_FILE | B_ERASE_FILE);
-		ASSERT_EQ(settings.Flatten(&out), B_OK);
-	}
+	EditStoredView([](BMessage& view) { view.RemoveName("calcDesc"); });
 	StartCalculator();
 	fCalc->terminate();
 	EXPECT_EQ(WaitForExit(), 0);
 	EXPECT_NE(fOutput.find("No settings available: create as default.\n"), std::string::npos);
 	EXPECT_NE(fError.find("Bad CalcWindow perferences data.\n"), std::string::npos) << fError;
+}
+
+// Stored at (1150, 950) on a 1280 × 1024 screen, the window comes back whole on an 800 × 600
+// one, at the same size, and that frame is what the next end stores.
+TEST_F(CalcE2eTest, FrameFromALargerScreenComesBackWhollyOnASmallerOne)
+{
+	fSession = std::make_unique<XvfbSession>(QSize(800, 600));
+	ASSERT_TRUE(fSession->IsRunning());
+	StartCalculator();
+	fCalc->terminate();
+	ASSERT_EQ(WaitForExit(), 0);
+	EditStoredWindow([](BMessage& window) {
+		ASSERT_EQ(window.ReplaceRect("_frame", BRect(1150, 950, 1370, 1090)), B_OK);
+	});
+	StartCalculator();
+	EXPECT_EQ(WindowGeometry(), QRect(579, 459, 221, 141));
+	fCalc->terminate();
+	ASSERT_EQ(WaitForExit(), 0);
+	EXPECT_EQ(StoredFrame(), QRect(QPoint(579, 459), QPoint(799, 599)));
+}
+
+// Closing a maximised window: the window manager gives the window its old size back as it lets
+// go of it, but what is stored is the frame the window had when it was closed.
+TEST_F(CalcE2eTest, ClosingAMaximisedWindowStoresItsMaximisedFrame)
+{
+	ASSERT_TRUE(fSession->StartWindowManager());
+	StartCalculator();
+	ASSERT_TRUE(SendMaximise(fSession->Display(), fWindowId.toULong()));
+	QDeadlineTimer deadline(10000);
+	while (WindowGeometry().width() < 500 && !deadline.hasExpired())
+		QThread::msleep(20);
+	QThread::msleep(300);
+	const QRect maximised = WindowGeometry();
+	ASSERT_GT(maximised.width(), 500) << "the window was not maximised";
+	ASSERT_TRUE(SendDeleteWindow(fSession->Display(), fWindowId.toULong()));
+	EXPECT_EQ(WaitForExit(), 0);
+	EXPECT_EQ(StoredFrame(), maximised);
 }
 
 // The [Desktop Entry] group of a desktop file, key by key.

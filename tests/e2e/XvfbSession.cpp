@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QRegularExpression>
+#include <QThread>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -46,9 +47,9 @@ void Stop(QProcess& process)
 
 } // namespace
 
-XvfbSession::XvfbSession()
+XvfbSession::XvfbSession(QSize screen)
 {
-	if (!fHome.isValid() || !StartServer())
+	if (!fHome.isValid() || !StartServer(screen))
 		return;
 	QDir home(fHome.path());
 	home.mkpath(QStringLiteral(".config"));
@@ -68,10 +69,31 @@ XvfbSession::XvfbSession()
 
 XvfbSession::~XvfbSession()
 {
+	Stop(fWindowManager);
 	Stop(fServer);
 }
 
-bool XvfbSession::StartServer()
+bool XvfbSession::StartWindowManager()
+{
+	fWindowManager.setProcessEnvironment(fEnvironment);
+	fWindowManager.setStandardOutputFile(QProcess::nullDevice());
+	fWindowManager.setStandardErrorFile(QDir(fHome.path()).filePath(QStringLiteral("wm.log")));
+	fWindowManager.start(QStringLiteral("openbox"), {});
+	if (!fWindowManager.waitForStarted(kServerStartMs))
+		return false;
+	// A window manager names itself on the root window once it has taken over.
+	QDeadlineTimer deadline(kServerStartMs);
+	while (!deadline.hasExpired()) {
+		const Result check = Run(QStringLiteral("xprop"),
+		                         {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+		if (check.exitCode == 0 && check.output.contains("window id"))
+			return true;
+		QThread::msleep(50);
+	}
+	return false;
+}
+
+bool XvfbSession::StartServer(QSize screen)
 {
 	int fds[2];
 	if (pipe2(fds, O_CLOEXEC) != 0)
@@ -88,7 +110,8 @@ bool XvfbSession::StartServer()
 	fServer.start(QStringLiteral("Xvfb"),
 	              {QStringLiteral("-displayfd"), QStringLiteral("3"), QStringLiteral("-noreset"),
 	               QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-screen"),
-	               QStringLiteral("0"), QStringLiteral("1024x768x24")});
+	               QStringLiteral("0"),
+	               QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height())});
 	const bool started = fServer.waitForStarted(kServerStartMs);
 	close(writeEnd);
 	fDisplay = started ? ReadDisplayNumber(fds[0]) : -1;

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSize>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -15,12 +16,15 @@
 #include <string>
 
 // Starts `Xvfb -displayfd 3 -noreset -screen 0 1024x768x24` (the server picks a free display,
-// so tests run in parallel) and stops it on destruction. HOME, XDG_CONFIG_HOME and
-// XDG_RUNTIME_DIR point into a fresh temporary directory.
+// so tests run in parallel; the screen may have another size) and stops it on destruction. HOME,
+// XDG_CONFIG_HOME and XDG_RUNTIME_DIR point into a fresh temporary directory.
 class XvfbSession {
 public:
-	XvfbSession();
+	explicit XvfbSession(QSize screen = QSize(1024, 768));
 	~XvfbSession();
+
+	// Starts openbox on the display and waits until it manages windows; false if it did not.
+	bool StartWindowManager();
 
 	bool IsRunning() const { return fDisplay >= 0; }
 	QString Display() const { return QStringLiteral(":%1").arg(fDisplay); }
@@ -43,10 +47,11 @@ public:
 	bool LockOn(const char* lock) const;
 
 private:
-	bool StartServer();
+	bool StartServer(QSize screen);
 
 	QTemporaryDir fHome;
 	QProcess fServer;
+	QProcess fWindowManager;
 	int fDisplay = -1;
 	QProcessEnvironment fEnvironment;
 };
