@@ -114,7 +114,9 @@ bool CalcApplication::LoadPrefs()
 		ReportError("Bad perferences data.\n");
 		return false;
 	}
-	if (window->CountChildren() <= 0) {
+	// A window holds the calculator or is refused, so a view of another class never stands in
+	// for it.
+	if (window->CountChildren() <= 0 || window->View() == nullptr) {
 		ReportError("Bad CalcWindow perferences data.\n");
 		return false;
 	}

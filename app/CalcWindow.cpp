@@ -31,13 +31,20 @@ CalcWindow::CalcWindow(BRect frame, const char* title, const char* calcDesc)
 }
 
 CalcWindow::CalcWindow(BMessage* archive)
-    : BWindow(archive), fDragger(nullptr), fCalcView(dynamic_cast<CalcView*>(FindView("calcView")))
+    : BWindow(archive), fDragger(nullptr), fCalcView(ArchivedCalcView())
 {
 	if (fCalcView != nullptr)
 		AddDragger();
 }
 
 CalcWindow::~CalcWindow() = default;
+
+// The rebuilt calculator view: a CalcView named "calcView" directly in the window.
+CalcView* CalcWindow::ArchivedCalcView() const
+{
+	auto* view = dynamic_cast<CalcView*>(FindView("calcView"));
+	return view != nullptr && view->Parent() == nullptr ? view : nullptr;
+}
 
 // The handle sits in the view's bottom-right corner and follows it; the view takes the focus.
 void CalcWindow::AddDragger()

@@ -21,10 +21,12 @@ public:
 	bool QuitRequested() override;
 	void FrameResized(float width, float height) override;
 
+	// Null for a window rebuilt from an archive without the calculator view.
 	CalcView* View() const { return fCalcView; }
 	BDragger* Dragger() const { return fDragger; }
 
 private:
+	CalcView* ArchivedCalcView() const;
 	void AddDragger();
 
 	BDragger* fDragger;

@@ -1,6 +1,6 @@
 // BArchivable and the registry of instantiation functions behind instantiate_object.
 // Implemented: "class" from the dynamic type, registration at static initialisation, lookup by
-// any item of "class".
+// any item of "class", validation against the archive bounds.
 #include "platform/app/BArchivable.h"
 
 #include <cstdlib>
@@ -12,6 +12,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "platform/app/ArchiveBounds.h"
 #include "platform/app/BMessage.h"
 
 namespace {
@@ -98,7 +99,7 @@ bool validate_instantiation(BMessage* archive, const char* className)
 	const char* name = nullptr;
 	for (int32 i = 0; archive->FindString("class", i, &name) == B_OK; i++) {
 		if (strcmp(name, className) == 0)
-			return true;
+			return archive_within_bounds(archive);
 	}
 	return false;
 }

@@ -49,5 +49,7 @@ instantiation_func find_instantiation_func(const char* className);
 // caller owns the result.
 BArchivable* instantiate_object(BMessage* archive);
 
-// True when archive is not null and one of the items of its "class" field equals className.
+// True when archive is not null, one of the items of its "class" field equals className, and
+// it keeps to the bounds of ArchiveBounds.h (so every Instantiate refuses an archive of views
+// beyond them, as it refuses a damaged one).
 bool validate_instantiation(BMessage* archive, const char* className);

@@ -157,10 +157,18 @@ struct BMessage::Field {
 };
 
 // Parses one flattened message. Without a target it only checks the input; with one it also
-// builds the fields. Every count and length is compared with the bytes left before use.
+// builds the fields. Every count and length is compared with the bytes left before use. A
+// trusted reader is for bytes this message checked already (a stored nested message): it
+// skips the checksum and the nested messages inside, so that taking a nested message out costs
+// its size once, not once for every level below it.
 class BMessage::Reader {
 public:
-	Reader(const char* data, size_t size) : fData(data), fSize(size) {}
+	enum class Trust { kChecked, kCheckAll };
+
+	Reader(const char* data, size_t size, Trust trust = Trust::kCheckAll)
+	    : fData(data), fSize(size), fTrusted(trust == Trust::kChecked)
+	{
+	}
 
 	status_t Read(BMessage* target, int depthLeft);
 	// Whether an item of type is well formed; nested messages may hold depthLeft more levels.
@@ -176,9 +184,11 @@ private:
 	bool ReadFixedItems(Field* field, type_code type, uint32 count, int depthLeft);
 	bool ReadVariableItems(Field* field, type_code type, uint32 count, int depthLeft);
 	static bool HasDuplicates(std::vector<std::string_view>& names);
+	bool IsValidNestedItem(type_code type, const char* data, size_t size, int depthLeft) const;
 
 	const char* fData;
 	size_t fSize;
+	bool fTrusted;
 	size_t fPosition = 0;
 	size_t fEnd = 0;
 };
@@ -225,7 +235,7 @@ bool BMessage::Reader::ReadHeader(uint32* what, uint32* fieldCount)
 		return false;
 	fEnd = fSize - sChecksumSize;
 #ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
-	if (Checksum(fData, fEnd) != GetUint32(fData + fEnd))
+	if (!fTrusted && Checksum(fData, fEnd) != GetUint32(fData + fEnd))
 		return false;
 #endif
 	*what = GetUint32(fData + 12);
@@ -299,7 +309,8 @@ bool BMessage::Reader::ReadFixedItems(Field* field, type_code type, uint32 count
 	// loop is bounded by the input.
 	bool checkEach = type == B_STRING_TYPE || type == B_MESSAGE_TYPE;
 	for (uint32 i = 0; checkEach && i < count; i++) {
-		if (!IsValidItem(type, items + static_cast<size_t>(i) * itemSize, itemSize, depthLeft))
+		if (!IsValidNestedItem(type, items + static_cast<size_t>(i) * itemSize, itemSize,
+		                       depthLeft))
 			return false;
 	}
 	if (field != nullptr) {
@@ -321,7 +332,7 @@ bool BMessage::Reader::ReadVariableItems(Field* field, type_code type, uint32 co
 		const char* item = nullptr;
 		if (!TakeUint32(&size) || (item = Take(size)) == nullptr)
 			return false;
-		if (!IsValidItem(type, item, size, depthLeft))
+		if (!IsValidNestedItem(type, item, size, depthLeft))
 			return false;
 		total += size;
 	}
@@ -343,6 +354,14 @@ bool BMessage::Reader::HasDuplicates(std::vector<std::string_view>& names)
 {
 	std::sort(names.begin(), names.end());
 	return std::adjacent_find(names.begin(), names.end()) != names.end();
+}
+
+bool BMessage::Reader::IsValidNestedItem(type_code type, const char* data, size_t size,
+                                         int depthLeft) const
+{
+	if (fTrusted && type == B_MESSAGE_TYPE)
+		return true;
+	return IsValidItem(type, data, size, depthLeft);
 }
 
 bool BMessage::Reader::IsValidItem(type_code type, const char* data, size_t size, int depthLeft)
@@ -770,9 +789,10 @@ status_t BMessage::FindMessage(const char* name, int32 index, BMessage* message)
 	status_t status = FindItem(name, B_MESSAGE_TYPE, index, &data, &size);
 	if (status != B_OK)
 		return status;
-	// The stored form was checked when it was added; only aliasing could break it here.
+	// The stored form was checked, nested messages included, when it was added or read.
 	BMessage copy;
-	status = copy.Unflatten(static_cast<const char*>(data), size);
+	status = Reader(static_cast<const char*>(data), static_cast<size_t>(size), Reader::Trust::kChecked)
+	             .Read(&copy, kMaxNestingDepth);
 	if (status == B_OK)
 		*message = std::move(copy);
 	return status;

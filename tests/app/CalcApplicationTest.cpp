@@ -17,6 +17,7 @@
 #include "platform/app/BApplication.h"
 #include "platform/interface/BDragger.h"
 #include "platform/qt/QtAccess.h"
+#include "tests/platform/HostileArchives.h"
 #include "view/CalcView.h"
 
 namespace fs = std::filesystem;
@@ -256,6 +257,43 @@ const RefusedCase sRefusedCases[] = {
      [](BMessage& s) { ReplaceView(s, [](BMessage& v) { v.RemoveName("calcDesc"); }); },
      "Bad CalcWindow perferences data.\n",
      "Missing calcDesc from CalcView archive!\n\nNo settings available: create as default.\n\n"},
+    // Hostile windows: beyond the bounds on archived views, or without the calculator.
+    {"ThirtyThousandChildViews",
+     [](BMessage& s) { ReplaceWindow(s, [](BMessage& w) { AddChildViews(&w, 30000); }); },
+     "Failed validate_instantiation().\n", kDefaultOutput},
+    {"FourViewsOf8192Square",
+     [](BMessage& s) {
+	     ReplaceWindow(s, [](BMessage& w) {
+		     const BMessage huge = PlainViewArchive(BRect(0, 0, 8191, 8191));
+		     for (int i = 0; i < 4; i++)
+			     w.AddMessage("_views", &huge);
+	     });
+     },
+     "Failed validate_instantiation().\n", kDefaultOutput},
+    {"CalcViewThirtyPlainViewsDeep",
+     [](BMessage& s) {
+	     ReplaceWindow(s, [](BMessage& w) {
+		     const BMessage deep = NestedIn(ViewArchive(w), 30);
+		     w.ReplaceMessage("_views", &deep);
+	     });
+     },
+     "Failed validate_instantiation().\n", kDefaultOutput},
+    {"CalcViewInsideAPlainView",
+     [](BMessage& s) {
+	     ReplaceWindow(s, [](BMessage& w) {
+		     const BMessage nested = NestedIn(ViewArchive(w), 1);
+		     w.ReplaceMessage("_views", &nested);
+	     });
+     },
+     "Bad CalcWindow perferences data.\n", kDefaultOutput},
+    {"ViewOfAnotherClass",
+     [](BMessage& s) {
+	     ReplaceWindow(s, [](BMessage& w) {
+		     const BMessage plain = PlainViewArchive(BRect(0, 0, 220, 140));
+		     w.ReplaceMessage("_views", &plain);
+	     });
+     },
+     "Bad CalcWindow perferences data.\n", kDefaultOutput},
 };
 
 class RefusedSettingsTest : public AppFixture, public ::testing::WithParamInterface<RefusedCase> {};
