@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/app/AppDefs.h"
+#include "platform/app/ArchiveBounds.h"
 #include "platform/app/BArchivable.h"
 #include "platform/app/BMessage.h"
 #include "platform/qt/MimeMapping.h"
@@ -153,6 +154,16 @@ BView* ShelfView::AddReplicant(BMessage* archive)
 		Refuse("unknown class " + Quoted(className) + " in add-on " + Quoted(signature));
 		return nullptr;
 	}
+	ArchiveCost cost;
+	if (!archive_within_bounds(archive, &cost)) {
+		Refuse("the archive of " + Quoted(className) + " holds more views or larger ones than a "
+		       "replicant may");
+		return nullptr;
+	}
+	if (!WithinShelfBounds(cost)) {
+		Refuse("the shelf is full: " + Quoted(className) + " would pass its bounds");
+		return nullptr;
+	}
 	if (!validate_instantiation(archive, className)) {
 		Refuse("the archive is not one of " + Quoted(className));
 		return nullptr;
@@ -168,16 +179,26 @@ BView* ShelfView::AddReplicant(BMessage* archive)
 		return nullptr;
 	}
 	object.release();
-	return Adopt(view);
+	return Adopt(view, {cost, signature});
 }
 
-BView* ShelfView::Adopt(BView* view)
+// The shelf's replicants together keep to the bounds of one archive, as a window of views.
+bool ShelfView::WithinShelfBounds(const ArchiveCost& added) const
 {
+	return CountReplicants() < kMaxChildViews &&
+	       added.views <= kMaxArchivedViews - fCost.views &&
+	       added.area <= kMaxArchivedArea - fCost.area;
+}
+
+BView* ShelfView::Adopt(BView* view, const Origin& origin)
+{
+	fCost.views += origin.cost.views;
+	fCost.area += origin.cost.area;
 	const int32 id = fNextId++;
 	view->MoveTo(KeptInside(view, view->Frame().LeftTop()));
 	AddChild(view);
 	view->AddChild(new ShelfDragger(view, this, id));
-	fReplicants.push_back({id, view});
+	fReplicants.push_back({id, view, origin});
 	return view;
 }
 
@@ -187,6 +208,8 @@ void ShelfView::RemoveReplicant(BView* replicant)
 	                          [replicant](const Replicant& r) { return r.view == replicant; });
 	if (found == fReplicants.end())
 		return;
+	fCost.views -= found->origin.cost.views;
+	fCost.area -= found->origin.cost.area;
 	fReplicants.erase(found);
 	if (RemoveChild(replicant))
 		delete replicant;
@@ -230,6 +253,10 @@ status_t ShelfView::ArchiveReplicants(BMessage* into) const
 			if (auto* handle = dynamic_cast<ShelfDragger*>(replicant.view->ChildAt(i)))
 				status = handle->ArchiveTarget(&archive);
 		}
+		// A class that does not name its add-on comes back through the one it came from.
+		type_code type = 0;
+		if (status == B_OK && archive.GetInfo("add_on", &type) != B_OK)
+			status = archive.AddString("add_on", replicant.origin.addOn.c_str());
 		if (status != B_OK)
 			return status;
 		if (const status_t added = into->AddMessage(sReplicantField, &archive); added != B_OK)
@@ -245,12 +272,23 @@ status_t ShelfView::ArchiveReplicants(BMessage* into) const
 int32 ShelfView::RestoreReplicants(const BMessage& shelf)
 {
 	int32 restored = 0;
+	int32 dropped = 0;
 	BMessage archive;
 	for (int32 i = 0; shelf.FindMessage(sReplicantField, i, &archive) == B_OK; ++i) {
-		if (AddReplicant(&archive) != nullptr)
+		if (AddReplicant(&archive) != nullptr) {
 			++restored;
-		else if (AddOnMissing(archive))
+		} else if (AddOnMissing(archive)) {
+			if (static_cast<int32>(fAwaitingAddOn.size()) == kMaxAwaitingAddOn) {
+				fAwaitingAddOn.pop_front();
+				++dropped;
+			}
 			fAwaitingAddOn.push_back(archive);
+		}
 	}
+	if (dropped > 0)
+		fprintf(stderr,
+		        "numilo-shelf: %d stored replicants whose add-on is missing were dropped, the "
+		        "oldest first; %d are kept\n",
+		        dropped, kMaxAwaitingAddOn);
 	return restored;
 }

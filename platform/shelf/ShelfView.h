@@ -2,9 +2,12 @@
 // programs and hosts them as replicants, each with a handle of its own.
 #pragma once
 
+#include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "platform/app/ArchiveBounds.h"
 #include "platform/app/BMessage.h"
 #include "platform/interface/BView.h"
 
@@ -15,9 +18,15 @@ class DamagedDropWatcher;
 // AddOnRegistry.h), and the function registered for "class" rebuilds the view once
 // validate_instantiation accepts the archive. Every archive that cannot be rebuilt so is
 // refused with one line on standard error, and the shelf goes on with the others; so is a
-// dropped archive that is damaged.
+// dropped archive that is damaged, one beyond the bounds of ArchiveBounds.h, and one that would
+// take the shelf beyond them: its replicants together keep to the bounds of one archive, and
+// there are at most kMaxChildViews of them.
 class ShelfView : public BView {
 public:
+	// Archives kept for an add-on that is missing: enough for every replicant of an add-on that
+	// is away during an update, few enough that a file full of them costs nothing at start.
+	static constexpr int32 kMaxAwaitingAddOn = 32;
+
 	explicit ShelfView(BRect frame);
 	~ShelfView() override;
 
@@ -45,21 +54,30 @@ public:
 	// Adds a replicant for each "replicant" message of shelf; returns how many came back. An
 	// archive refused only because its add-on is not there now (not registered, or its library
 	// does not load) is kept, unshown, and stored again: a replicant outlives an add-on that is
-	// away for a while, as during an update.
+	// away for a while, as during an update. Only the newest kMaxAwaitingAddOn are kept; the
+	// older ones are dropped with one line on standard error.
 	int32 RestoreReplicants(const BMessage& shelf);
 
 private:
+	// What a replicant was rebuilt from: its cost against the bounds, and its add-on.
+	struct Origin {
+		ArchiveCost cost;
+		std::string addOn;
+	};
 	struct Replicant {
 		int32 id;
 		BView* view;
+		Origin origin;
 	};
 
-	BView* Adopt(BView* view);
+	BView* Adopt(BView* view, const Origin& origin);
+	bool WithinShelfBounds(const ArchiveCost& added) const;
 	BPoint KeptInside(BView* replicant, BPoint where) const;
 	BView* FindReplicant(int32 id) const;
 
 	std::vector<Replicant> fReplicants;
-	std::vector<BMessage> fAwaitingAddOn;
+	std::deque<BMessage> fAwaitingAddOn;
+	ArchiveCost fCost;
 	int32 fNextId = 1;
 	std::unique_ptr<DamagedDropWatcher> fDropWatcher;
 };

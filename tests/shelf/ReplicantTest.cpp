@@ -23,6 +23,8 @@
 #include "platform/shelf/ShelfDragger.h"
 #include "platform/shelf/ShelfView.h"
 #include "platform/shelf/ShelfWindow.h"
+#include "platform/app/ArchiveBounds.h"
+#include "tests/platform/HostileArchives.h"
 #include "tests/shelf/ShelfTestSupport.h"
 #include "tests/view/ViewInputSupport.h"
 
@@ -192,6 +194,11 @@ TEST_F(ReplicantTest, RefusedArchiveIsOneLineAndTheOtherReplicantsGoOn)
 	     },
 	     "\"CalcView\" could not be rebuilt from its archive"},
 	    {"a class that is not a view", replaced("class", "BWindow"), "\"BWindow\" is not a view"},
+	    {"thirty thousand child views", [](BMessage* a) { AddChildViews(a, 30000); },
+	     "the archive of \"CalcView\" holds more views or larger ones than a replicant may"},
+	    {"a frame larger than any screen",
+	     [](BMessage* a) { a->ReplaceRect("_frame", BRect(0, 0, 10000, 100)); },
+	     "the archive of \"CalcView\" holds more views or larger ones than a replicant may"},
 	};
 
 	BView* first = AddCalculator(BPoint(10, 10));
@@ -212,7 +219,34 @@ TEST_F(ReplicantTest, RefusedArchiveIsOneLineAndTheOtherReplicantsGoOn)
 		ClickKey(first, std::to_string(digit % 10));
 		++digit;
 	}
-	EXPECT_EQ(DisplayText(first), "1234567890123");
+	EXPECT_EQ(DisplayText(first), "123456789012345");
+}
+
+// The shelf's replicants together keep to the bounds of one archive: here the area, with
+// replicants of a quarter of it each.
+TEST_F(ReplicantTest, ReplicantThatWouldTakeTheShelfBeyondItsBoundsIsRefused)
+{
+	BMessage large = CalculatorArchive();
+	large.ReplaceRect("_frame", BRect(0, 0, 3839, 2159));
+	for (int i = 0; i < 4; i++) {
+		fWindow->Lock();
+		EXPECT_NE(fShelf->AddReplicant(&large), nullptr) << i;
+		fWindow->Unlock();
+	}
+	StreamCapture capture(stderr);
+	fWindow->Lock();
+	EXPECT_EQ(fShelf->AddReplicant(&large), nullptr);
+	fWindow->Unlock();
+	EXPECT_EQ(ShelfLines(capture),
+	          std::vector<std::string>{
+	              "numilo-shelf: replicant refused: the shelf is full: \"CalcView\" would pass its "
+	              "bounds"});
+	// Removing one makes room again.
+	fWindow->Lock();
+	fShelf->RemoveReplicant(fShelf->ReplicantAt(0));
+	EXPECT_NE(fShelf->AddReplicant(&large), nullptr);
+	fWindow->Unlock();
+	EXPECT_EQ(fShelf->CountReplicants(), 4);
 }
 
 TEST_F(ReplicantTest, DamagedDropIsRefusedInOneLineAndTheShelfGoesOn)

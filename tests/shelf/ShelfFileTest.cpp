@@ -181,4 +181,45 @@ TEST_F(ShelfFileTest, ReplicantThatCannotComeBackLeavesTheOthersAndAMissingAddOn
 	EXPECT_EQ(fShelf->ReplicantAt(2)->Frame().LeftTop(), BPoint(200, 200));
 }
 
+// Only the newest archives awaiting their add-on are kept; the older ones go with one line.
+TEST_F(ShelfFileTest, ArchivesAwaitingTheirAddOnAreBoundedTheOldestGoingFirst)
+{
+	const int32 count = ShelfView::kMaxAwaitingAddOn + 10;
+	std::vector<BMessage> replicants;
+	for (int32 i = 0; i < count; ++i) {
+		BMessage archive = CalculatorAt(BPoint(float(i), 0));
+		archive.ReplaceString("add_on", "application/x-vnd.nobody");
+		replicants.push_back(archive);
+	}
+	WriteFile(ShelfFilePath(), ShelfBytes(replicants));
+	{
+		StreamCapture capture(stderr);
+		StartShelf();
+		const std::vector<std::string> lines = ShelfLines(capture);
+		ASSERT_EQ(lines.size(), size_t(count) + 1);
+		EXPECT_EQ(lines.back(), "numilo-shelf: 10 stored replicants whose add-on is missing were "
+		                        "dropped, the oldest first; 32 are kept");
+	}
+	QuitShelf();
+	const std::vector<BRect> frames = StoredFrames();
+	ASSERT_EQ(frames.size(), size_t(ShelfView::kMaxAwaitingAddOn));
+	EXPECT_EQ(frames.front().left, 10);
+	EXPECT_EQ(frames.back().left, float(count - 1));
+}
+
+// A replicant whose class writes no "add_on" into its archive is stored with the one it came
+// through, and so comes back at the next start.
+TEST_F(ShelfFileTest, ReplicantOfAClassWithoutAddOnFieldComesBack)
+{
+	BMessage plain = CalculatorAt(BPoint(40, 30));
+	plain.ReplaceString("class", "BView");
+	WriteFile(ShelfFilePath(), ShelfBytes({plain}));
+	StartShelf();
+	ASSERT_EQ(fShelf->CountReplicants(), 1);
+	QuitShelf();
+	StartShelf();
+	ASSERT_EQ(fShelf->CountReplicants(), 1);
+	EXPECT_EQ(fShelf->ReplicantAt(0)->Frame().LeftTop(), BPoint(40, 30));
+}
+
 } // namespace
