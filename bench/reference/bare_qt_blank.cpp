@@ -1,4 +1,4 @@
-// The reference for the start-up benchmark: a bare Qt Widgets program with one window of the
+// The start-up benchmark's blank window: a bare Qt Widgets program with one window of the
 // calculator's default size whose content is painted in one colour.
 #include <QApplication>
 #include <QPainter>

@@ -1,0 +1,41 @@
+# Sourced by the benchmarks' run scripts: a private session bus (the script runs itself again
+# under dbus-run-session), a private Xvfb and a fresh home, and the helpers they share.
+#   source "$(dirname "$0")/../session.sh" "$@"   first, before the script changes directory;
+#   afterwards DISPLAY and HOME are set, $home is the fresh home, and everything is removed
+#   again when the script ends
+if [ -z "${NUMILO_BENCH_BUS:-}" ]; then
+  command -v dbus-run-session > /dev/null || { echo "bench: dbus-run-session is missing" >&2; exit 1; }
+  NUMILO_BENCH_BUS=1 exec dbus-run-session -- "$0" "$@"
+fi
+
+home=$(mktemp -d)
+exec 3> "$home/display"
+Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1024x768x24 2> "$home/xvfb.log" &
+bench_xvfb=$!
+exec 3>&-
+bench_pids=()
+bench_cleanup() {
+  for pid in "${bench_pids[@]}"; do kill "$pid" 2> /dev/null || true; done
+  kill $bench_xvfb 2> /dev/null; wait $bench_xvfb 2> /dev/null; rm -rf "$home"
+}
+trap bench_cleanup EXIT
+for _ in $(seq 100); do [ -s "$home/display" ] && break; sleep 0.05; done
+[ -s "$home/display" ] || { echo "bench: Xvfb did not start" >&2; cat "$home/xvfb.log" >&2; exit 1; }
+export DISPLAY=:$(cat "$home/display") HOME=$home XDG_CONFIG_HOME=$home/.config
+export XDG_RUNTIME_DIR=$home QT_QPA_PLATFORM=xcb
+unset WAYLAND_DISPLAY
+mkdir -p "$XDG_CONFIG_HOME"
+
+# The median of the numbers on standard input, one a line.
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+# Starts the calculator once, waits for its window and ends it with SIGTERM, so that it stores
+# its settings file; the file is copied to $1.
+store_settings() {
+  "$numilo" > /dev/null 2>&1 &
+  local calc=$!
+  timeout 20 xdotool search --sync --onlyvisible --name '^Numilo$' > /dev/null || true
+  kill -TERM $calc
+  wait $calc || true
+  cp "$XDG_CONFIG_HOME/Numilo_settings" "$1"
+}
