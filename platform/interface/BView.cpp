@@ -324,6 +324,48 @@ void BView::DragMessage(BMessage* message, BRect dragRect)
 	drag->exec(Qt::CopyAction);
 }
 
+int32 BView::CountAccessibleChildren() const
+{
+	return 0;
+}
+
+bool BView::GetAccessibleChild(int32, accessible_child*) const
+{
+	return false;
+}
+
+BString BView::AccessibleChildText(int32) const
+{
+	return BString();
+}
+
+void BView::PerformAccessibleAction(int32, uint32)
+{
+}
+
+void BView::AccessibleChildrenChanged()
+{
+	if (ViewAdapter* adapter = fPrivate->Adapter())
+		adapter->Accessible().ChildrenChanged();
+}
+
+void BView::AccessibleTextChanged(int32 index)
+{
+	if (ViewAdapter* adapter = fPrivate->Adapter())
+		adapter->Accessible().TextChanged(index);
+}
+
+void BView::SetAccessibleName(const char* name)
+{
+	fPrivate->Widget()->setAccessibleName(QString::fromUtf8(name != nullptr ? name : ""));
+}
+
+void BView::SetAccessibleDescription(const char* description)
+{
+	fPrivate->Widget()->setAccessibleDescription(
+	    QString::fromUtf8(description != nullptr ? description : ""));
+}
+
 void BView::Attach(BWindow* window)
 {
 	fWindow = window;

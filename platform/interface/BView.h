@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/app/BHandler.h"
+#include "platform/interface/Accessible.h"
 #include "platform/interface/BFont.h"
 #include "platform/interface/BRect.h"
 #include "platform/interface/ChildViews.h"
@@ -118,6 +119,25 @@ public:
 	// programs receive its "text/plain" field as text and its "RGBColor" as a colour. Returns
 	// when the drag ends.
 	void DragMessage(BMessage* message, BRect dragRect);
+
+	// Accessibility. A view may describe the parts it draws itself (keys, a display) as
+	// accessible children, indexed from 0, which the platform hands to the desktop's
+	// accessibility bus after the view's child views. The platform calls these hooks when
+	// assistive technology asks, with the window locked.
+	virtual int32 CountAccessibleChildren() const;
+	// False for an index the view does not describe.
+	virtual bool GetAccessibleChild(int32 index, accessible_child* child) const;
+	// The content of a B_ACCESSIBLE_TEXT child, in UTF-8.
+	virtual BString AccessibleChildText(int32 index) const;
+	// Performs one of the child's actions (B_ACCESSIBLE_PRESS) as the user would.
+	virtual void PerformAccessibleAction(int32 index, uint32 action);
+	// Tell the platform, after the change, that children came or went or changed their name,
+	// description, frame or state, or that the text of one changed; it tells whoever listens.
+	void AccessibleChildrenChanged();
+	void AccessibleTextChanged(int32 index);
+	// The view's own name and description for assistive technology.
+	void SetAccessibleName(const char* name);
+	void SetAccessibleDescription(const char* description);
 
 protected:
 	// For the platform's controls, which bring their own Qt widget.

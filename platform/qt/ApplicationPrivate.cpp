@@ -1,8 +1,9 @@
 // Implemented: creating the QApplication (unless the process made one), Qt's event loop for
 // Run, quit requests from SIGTERM, SIGINT and SIGHUP through a self-pipe and from the session
-// manager, deferred deletion of windows that quit.
+// manager, deferred deletion of windows that quit, the accessible interfaces of drawn views.
 #include "platform/qt/ApplicationPrivate.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QSessionManager>
 #include <QSocketNotifier>
@@ -18,6 +19,7 @@
 #include "platform/app/BMessage.h"
 #include "platform/interface/BWindow.h"
 #include "platform/qt/QtAccess.h"
+#include "platform/qt/ViewAccessible.h"
 
 namespace {
 
@@ -53,6 +55,8 @@ ApplicationPrivate::ApplicationPrivate(BApplication* application, const char* si
 	assert(qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr &&
 	       "the process made a QCoreApplication or QGuiApplication: let BApplication make it");
 	QGuiApplication::setQuitOnLastWindowClosed(false);
+	// Asked before Qt's own factories, so drawn views describe their parts.
+	QAccessible::installFactory(ViewAccessibleFactory);
 	WatchSignals();
 #ifndef QT_NO_SESSIONMANAGER
 	connect(qApp, &QGuiApplication::commitDataRequest, this,

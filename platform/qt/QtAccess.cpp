@@ -1,8 +1,10 @@
 // Implemented: access to the widgets and backing images behind views and windows, locked
-// dispatch, control widgets, button presses and the window's desktop events.
+// dispatch, control widgets, button presses, accessibility events and the window's desktop
+// events.
 #include "platform/qt/QtAccess.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 
 #include "platform/app/BLooper.h"
 #include "platform/interface/BButton.h"
@@ -10,6 +12,12 @@
 #include "platform/interface/BWindow.h"
 #include "platform/qt/ViewPrivate.h"
 #include "platform/qt/WindowPrivate.h"
+
+namespace {
+
+QtAccess::AccessibleListener sAccessibleListener = nullptr;
+
+} // namespace
 
 QWidget* QtAccess::Widget(const BView* view)
 {
@@ -52,6 +60,19 @@ bool QtAccess::Press(BButton* button)
 		return false;
 	widget->click();
 	return true;
+}
+
+void QtAccess::Announce(QAccessibleEvent* event)
+{
+	if (sAccessibleListener != nullptr)
+		sAccessibleListener(event);
+	else
+		QAccessible::updateAccessibility(event);
+}
+
+void QtAccess::SetAccessibleListener(AccessibleListener listener)
+{
+	sAccessibleListener = listener;
 }
 
 void QtAccess::DesktopMoved(BWindow* window, QPoint leftTop)

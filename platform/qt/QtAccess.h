@@ -14,6 +14,7 @@ class BLooper;
 class BMessage;
 class BView;
 class BWindow;
+class QAccessibleEvent;
 class QWidget;
 class ViewPrivate;
 
@@ -32,6 +33,13 @@ public:
 	static void SetControlWidget(BView* view, std::unique_ptr<QWidget> widget);
 	// Presses the button as a click would; false when it is disabled.
 	static bool Press(BButton* button);
+
+	// Tells Qt's accessibility of a change in an accessible view. Qt passes events on only
+	// while the desktop's accessibility bus listens, so an in-process test can listen instead;
+	// a null listener gives the events back to Qt.
+	using AccessibleListener = void (*)(QAccessibleEvent* event);
+	static void Announce(QAccessibleEvent* event);
+	static void SetAccessibleListener(AccessibleListener listener);
 
 	// From the window's widget.
 	static void DesktopMoved(BWindow* window, QPoint leftTop);

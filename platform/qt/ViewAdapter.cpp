@@ -27,7 +27,7 @@ bool CanTake(const QMimeData* data)
 
 } // namespace
 
-ViewAdapter::ViewAdapter(BView* view) : fView(view), fImage(this)
+ViewAdapter::ViewAdapter(BView* view) : fView(view), fImage(this), fAccessible(view, this)
 {
 	setAttribute(Qt::WA_OpaquePaintEvent);
 	setAcceptDrops(true);

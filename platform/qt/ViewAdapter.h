@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+#include "platform/qt/AccessibleChildren.h"
 #include "platform/qt/BackingImage.h"
 
 class BMessage;
@@ -16,6 +17,8 @@ public:
 
 	BackingImage& Image() { return fImage; }
 	const BackingImage& Image() const { return fImage; }
+	// The parts the view describes to assistive technology.
+	AccessibleChildren& Accessible() { return fAccessible; }
 
 protected:
 	void paintEvent(QPaintEvent* event) override;
@@ -32,4 +35,5 @@ private:
 
 	BView* fView;
 	BackingImage fImage;
+	AccessibleChildren fAccessible;
 };

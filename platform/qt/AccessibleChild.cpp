@@ -1,0 +1,131 @@
+// Implemented: the accessible interface of a described part: name, description, rectangle in
+// screen pixels, role (push button, text), state, the press action, and the text interface of
+// a read-only text. Not implemented: selection, caret, character geometry, text attributes.
+#include "platform/qt/AccessibleChild.h"
+
+#include <QWidget>
+
+#include <algorithm>
+
+#include "platform/interface/BView.h"
+#include "platform/qt/Geometry.h"
+#include "platform/qt/QtAccess.h"
+#include "platform/qt/ViewLock.h"
+
+AccessibleChild::AccessibleChild(BView* view, int32 index) : fView(view), fIndex(index)
+{
+	fLastDescription = Describe();
+	fLastText = CurrentText();
+}
+
+accessible_child AccessibleChild::Describe() const
+{
+	accessible_child child;
+	ViewLock lock(fView);
+	if (!fView->GetAccessibleChild(fIndex, &child))
+		return accessible_child();
+	return child;
+}
+
+QString AccessibleChild::CurrentText() const
+{
+	ViewLock lock(fView);
+	accessible_child child;
+	if (!fView->GetAccessibleChild(fIndex, &child) || child.role != B_ACCESSIBLE_TEXT)
+		return QString();
+	return QString::fromUtf8(fView->AccessibleChildText(fIndex).String());
+}
+
+QWindow* AccessibleChild::window() const
+{
+	return QtAccess::Widget(fView)->window()->windowHandle();
+}
+
+QAccessibleInterface* AccessibleChild::parent() const
+{
+	return QAccessible::queryAccessibleInterface(QtAccess::Widget(fView));
+}
+
+QString AccessibleChild::text(QAccessible::Text type) const
+{
+	switch (type) {
+	case QAccessible::Name:
+		return QString::fromUtf8(Describe().name.String());
+	case QAccessible::Description:
+		return QString::fromUtf8(Describe().description.String());
+	default:
+		return QString();
+	}
+}
+
+QRect AccessibleChild::rect() const
+{
+	const QWidget* widget = QtAccess::Widget(fView);
+	const QRect frame = ToPixelRect(Describe().frame);
+	return QRect(widget->mapToGlobal(frame.topLeft()), frame.size());
+}
+
+QAccessible::Role AccessibleChild::role() const
+{
+	return Describe().role == B_ACCESSIBLE_TEXT ? QAccessible::EditableText : QAccessible::Button;
+}
+
+QAccessible::State AccessibleChild::state() const
+{
+	const accessible_child child = Describe();
+	QAccessible::State state;
+	state.disabled = (child.state & B_ACCESSIBLE_DISABLED) != 0;
+	if (child.role == B_ACCESSIBLE_TEXT) {
+		state.readOnly = (child.state & B_ACCESSIBLE_READ_ONLY) != 0;
+		state.editable = !state.readOnly;
+	}
+	state.invisible = !QtAccess::Widget(fView)->isVisible() || !child.frame.IsValid();
+	return state;
+}
+
+void* AccessibleChild::interface_cast(QAccessible::InterfaceType type)
+{
+	if (type == QAccessible::ActionInterface)
+		return static_cast<QAccessibleActionInterface*>(this);
+	if (type == QAccessible::TextInterface && Describe().role == B_ACCESSIBLE_TEXT)
+		return static_cast<QAccessibleTextInterface*>(this);
+	return nullptr;
+}
+
+QStringList AccessibleChild::actionNames() const
+{
+	const accessible_child child = Describe();
+	if ((child.actions & B_ACCESSIBLE_PRESS) == 0 || (child.state & B_ACCESSIBLE_DISABLED) != 0)
+		return {};
+	return {pressAction()};
+}
+
+void AccessibleChild::doAction(const QString& actionName)
+{
+	if (!actionNames().contains(actionName))
+		return;
+	ViewLock lock(fView);
+	fView->PerformAccessibleAction(fIndex, B_ACCESSIBLE_PRESS);
+}
+
+void AccessibleChild::selection(int, int* startOffset, int* endOffset) const
+{
+	*startOffset = 0;
+	*endOffset = 0;
+}
+
+QString AccessibleChild::text(int startOffset, int endOffset) const
+{
+	const QString text = CurrentText();
+	if (endOffset < 0 || endOffset > text.size())
+		endOffset = int(text.size());
+	startOffset = std::clamp(startOffset, 0, endOffset);
+	return text.mid(startOffset, endOffset - startOffset);
+}
+
+QString AccessibleChild::attributes(int, int* startOffset, int* endOffset) const
+{
+	*startOffset = 0;
+	*endOffset = characterCount();
+	return QString();
+}

@@ -1,0 +1,68 @@
+// AccessibleChild: the Qt accessible interface of one part that a drawn view describes (a key,
+// a display): role, name, rectangle and state from the view's hooks, its actions, and for a
+// text a read-only text interface without selection or caret. AccessibleChildren makes and
+// deletes them; they have no QObject of their own.
+#pragma once
+
+#include <QAccessible>
+
+#include "platform/interface/Accessible.h"
+
+class BView;
+
+class AccessibleChild : public QAccessibleInterface,
+                        public QAccessibleActionInterface,
+                        public QAccessibleTextInterface {
+public:
+	AccessibleChild(BView* view, int32 index);
+
+	// The view's description of this child, read through its hook with the window locked; an
+	// index the view no longer describes reads as a nameless button without actions.
+	accessible_child Describe() const;
+	// The child's text; empty unless it is a B_ACCESSIBLE_TEXT.
+	QString CurrentText() const;
+	// What the child was last seen as, for telling what changed.
+	const accessible_child& LastDescription() const { return fLastDescription; }
+	void SetLastDescription(const accessible_child& child) { fLastDescription = child; }
+	const QString& LastText() const { return fLastText; }
+	void SetLastText(const QString& text) { fLastText = text; }
+
+	bool isValid() const override { return true; }
+	QObject* object() const override { return nullptr; }
+	QWindow* window() const override;
+	QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+	QAccessibleInterface* parent() const override;
+	QAccessibleInterface* child(int) const override { return nullptr; }
+	int childCount() const override { return 0; }
+	int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+	QString text(QAccessible::Text type) const override;
+	void setText(QAccessible::Text, const QString&) override {}
+	QRect rect() const override;
+	QAccessible::Role role() const override;
+	QAccessible::State state() const override;
+	void* interface_cast(QAccessible::InterfaceType type) override;
+
+	QStringList actionNames() const override;
+	void doAction(const QString& actionName) override;
+	QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+	void selection(int, int* startOffset, int* endOffset) const override;
+	int selectionCount() const override { return 0; }
+	void addSelection(int, int) override {}
+	void removeSelection(int) override {}
+	void setSelection(int, int, int) override {}
+	int cursorPosition() const override { return 0; }
+	void setCursorPosition(int) override {}
+	QString text(int startOffset, int endOffset) const override;
+	int characterCount() const override { return int(CurrentText().size()); }
+	QRect characterRect(int) const override { return QRect(); }
+	int offsetAtPoint(const QPoint&) const override { return -1; }
+	void scrollToSubstring(int, int) override {}
+	QString attributes(int offset, int* startOffset, int* endOffset) const override;
+
+private:
+	BView* fView;
+	int32 fIndex;
+	accessible_child fLastDescription;
+	QString fLastText;
+};

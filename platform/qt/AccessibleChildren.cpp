@@ -1,0 +1,118 @@
+// Implemented: making, finding and deleting the interfaces of described parts, and the change
+// events (created, destroyed, reordered, name, description, state, location, text updated).
+#include "platform/qt/AccessibleChildren.h"
+
+#include <QWidget>
+
+#include <algorithm>
+
+#include "platform/interface/BView.h"
+#include "platform/qt/AccessibleChild.h"
+#include "platform/qt/QtAccess.h"
+#include "platform/qt/ViewLock.h"
+
+AccessibleChildren::~AccessibleChildren()
+{
+	for (QAccessible::Id id : fIds) {
+		if (id != 0)
+			QAccessible::deleteAccessibleInterface(id);
+	}
+}
+
+int AccessibleChildren::Count() const
+{
+	ViewLock lock(fView);
+	return std::max(0, int(fView->CountAccessibleChildren()));
+}
+
+AccessibleChild* AccessibleChildren::At(int index)
+{
+	if (index < 0 || index >= Count())
+		return nullptr;
+	if (size_t(index) >= fIds.size())
+		fIds.resize(size_t(index) + 1, 0);
+	if (fIds[size_t(index)] == 0)
+		fIds[size_t(index)] =
+		    QAccessible::registerAccessibleInterface(new AccessibleChild(fView, index));
+	return Made(index);
+}
+
+int AccessibleChildren::IndexOf(const QAccessibleInterface* child) const
+{
+	for (size_t index = 0; index < fIds.size(); ++index) {
+		if (fIds[index] != 0 && Made(int(index)) == child)
+			return int(index);
+	}
+	return -1;
+}
+
+void AccessibleChildren::ChildrenChanged()
+{
+	const size_t count = size_t(Count());
+	const bool countChanged = count != fIds.size();
+	for (size_t index = count; index < fIds.size(); ++index) {
+		if (fIds[index] == 0)
+			continue;
+		Announce(Made(int(index)), QAccessible::ObjectDestroyed);
+		QAccessible::deleteAccessibleInterface(fIds[index]);
+	}
+	fIds.resize(count, 0);
+	for (size_t index = 0; index < fIds.size(); ++index) {
+		if (AccessibleChild* child = Made(int(index)))
+			AnnounceChanges(child);
+	}
+	if (countChanged) {
+		QAccessibleEvent event(fWidget, QAccessible::ObjectReorder);
+		QtAccess::Announce(&event);
+	}
+}
+
+void AccessibleChildren::TextChanged(int index)
+{
+	AccessibleChild* child = Made(index);
+	if (child == nullptr)
+		return;
+	const QString before = child->LastText();
+	const QString after = child->CurrentText();
+	if (before == after)
+		return;
+	child->SetLastText(after);
+	qsizetype common = 0;
+	while (common < before.size() && common < after.size() && before[common] == after[common])
+		++common;
+	QAccessibleTextUpdateEvent event(child, int(common), before.mid(common), after.mid(common));
+	QtAccess::Announce(&event);
+}
+
+AccessibleChild* AccessibleChildren::Made(int index) const
+{
+	if (index < 0 || size_t(index) >= fIds.size() || fIds[size_t(index)] == 0)
+		return nullptr;
+	return static_cast<AccessibleChild*>(QAccessible::accessibleInterface(fIds[size_t(index)]));
+}
+
+void AccessibleChildren::Announce(QAccessibleInterface* child, QAccessible::Event type) const
+{
+	QAccessibleEvent event(child, type);
+	QtAccess::Announce(&event);
+}
+
+void AccessibleChildren::AnnounceChanges(AccessibleChild* child) const
+{
+	const accessible_child before = child->LastDescription();
+	const accessible_child after = child->Describe();
+	child->SetLastDescription(after);
+	if (before.name != after.name)
+		Announce(child, QAccessible::NameChanged);
+	if (before.description != after.description)
+		Announce(child, QAccessible::DescriptionChanged);
+	if (before.state != after.state) {
+		QAccessible::State changed;
+		changed.disabled = ((before.state ^ after.state) & B_ACCESSIBLE_DISABLED) != 0;
+		changed.readOnly = ((before.state ^ after.state) & B_ACCESSIBLE_READ_ONLY) != 0;
+		QAccessibleStateChangeEvent event(child, changed);
+		QtAccess::Announce(&event);
+	}
+	if (before.frame != after.frame)
+		Announce(child, QAccessible::LocationChanged);
+}

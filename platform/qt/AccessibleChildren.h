@@ -1,0 +1,47 @@
+// AccessibleChildren: the accessible interfaces of the parts one drawn view describes, made
+// when assistive technology first asks for one and kept by index, so that it sees the same
+// object each time, until the part or the view goes. Tells Qt's accessibility what changed
+// when the view says its children or a text changed.
+#pragma once
+
+#include <QAccessible>
+
+#include <vector>
+
+#include "platform/support/SupportDefs.h"
+
+class AccessibleChild;
+class BView;
+class QWidget;
+
+class AccessibleChildren {
+public:
+	AccessibleChildren(BView* view, QWidget* widget) : fView(view), fWidget(widget) {}
+	~AccessibleChildren();
+	AccessibleChildren(const AccessibleChildren&) = delete;
+	AccessibleChildren& operator=(const AccessibleChildren&) = delete;
+
+	// The number the view describes now, asked through its hook with the window locked.
+	int Count() const;
+	// Null outside 0 ... Count() - 1.
+	AccessibleChild* At(int index);
+	// -1 for an interface that is none of these.
+	int IndexOf(const QAccessibleInterface* child) const;
+
+	// Drops the interfaces of parts that went, announces that the number changed, and each
+	// name, description, state or frame that changed.
+	void ChildrenChanged();
+	// Announces the change of a text that assistive technology has seen, as the part removed
+	// after their common start and the part inserted there.
+	void TextChanged(int index);
+
+private:
+	AccessibleChild* Made(int index) const;
+	void Announce(QAccessibleInterface* child, QAccessible::Event type) const;
+	void AnnounceChanges(AccessibleChild* child) const;
+
+	BView* fView;
+	QWidget* fWidget;
+	// The ids of the interfaces made so far, 0 where none was asked for.
+	std::vector<QAccessible::Id> fIds;
+};

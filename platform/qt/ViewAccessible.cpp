@@ -1,0 +1,61 @@
+// Implemented: the children of a drawn view's accessible interface (described parts first,
+// then child views), hit testing in screen pixels, its role, and the factory.
+#include "platform/qt/ViewAccessible.h"
+
+#include "platform/qt/AccessibleChild.h"
+#include "platform/qt/AccessibleChildren.h"
+#include "platform/qt/ViewAdapter.h"
+
+ViewAccessible::ViewAccessible(ViewAdapter* adapter) : QAccessibleWidget(adapter)
+{
+}
+
+AccessibleChildren& ViewAccessible::Described() const
+{
+	return static_cast<ViewAdapter*>(widget())->Accessible();
+}
+
+int ViewAccessible::childCount() const
+{
+	return Described().Count() + QAccessibleWidget::childCount();
+}
+
+QAccessibleInterface* ViewAccessible::child(int index) const
+{
+	const int described = Described().Count();
+	if (index < described)
+		return Described().At(index);
+	return QAccessibleWidget::child(index - described);
+}
+
+int ViewAccessible::indexOfChild(const QAccessibleInterface* child) const
+{
+	const int index = Described().IndexOf(child);
+	if (index >= 0)
+		return index;
+	const int widgetIndex = QAccessibleWidget::indexOfChild(child);
+	return widgetIndex < 0 ? -1 : Described().Count() + widgetIndex;
+}
+
+QAccessibleInterface* ViewAccessible::childAt(int x, int y) const
+{
+	// From the last: child views lie on top of the parts the view draws.
+	for (int index = childCount() - 1; index >= 0; --index) {
+		QAccessibleInterface* found = child(index);
+		if (found != nullptr && !found->state().invisible && found->rect().contains(x, y))
+			return found;
+	}
+	return nullptr;
+}
+
+QAccessible::Role ViewAccessible::role() const
+{
+	return Described().Count() > 0 ? QAccessible::Grouping : QAccessibleWidget::role();
+}
+
+QAccessibleInterface* ViewAccessibleFactory(const QString&, QObject* object)
+{
+	if (auto* adapter = dynamic_cast<ViewAdapter*>(object))
+		return new ViewAccessible(adapter);
+	return nullptr;
+}

@@ -1,0 +1,278 @@
+// The accessibility hook: a view's described parts as Qt accessible interfaces (roles, names,
+// rectangles on the screen, states, the press action, a read-only text) after its child views,
+// and the events that tell assistive technology of their changes.
+#include <QAccessible>
+#include <QTest>
+#include <QWidget>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/qt/QtAccess.h"
+#include "tests/platform/AccessibilityRecorder.h"
+#include "tests/platform/InterfaceTestSupport.h"
+
+namespace {
+
+// A view that draws a text strip over a row of buttons and describes them: the text first,
+// then the buttons in order.
+class PartsView : public BView {
+public:
+	explicit PartsView(std::vector<std::string> buttons)
+	    : BView(BRect(0, 0, 199, 99), "parts", B_FOLLOW_ALL_SIDES, B_WILL_DRAW),
+	      fButtons(std::move(buttons))
+	{
+		SetAccessibleName("Parts");
+	}
+
+	int32 CountAccessibleChildren() const override { return int32(fButtons.size()) + 1; }
+	bool GetAccessibleChild(int32 index, accessible_child* child) const override
+	{
+		if (index < 0 || index > int32(fButtons.size()))
+			return false;
+		if (index == 0) {
+			child->role = B_ACCESSIBLE_TEXT;
+			child->name = "Strip";
+			child->frame = BRect(0, 0, 199, 19);
+			child->state = B_ACCESSIBLE_READ_ONLY;
+			return true;
+		}
+		const float width = 200.0f / float(fButtons.size());
+		child->role = B_ACCESSIBLE_BUTTON;
+		child->name = fButtons[size_t(index - 1)].c_str();
+		child->description = "a button";
+		child->frame = BRect(width * float(index - 1), 20, width * float(index) - 1, 99);
+		child->actions = B_ACCESSIBLE_PRESS;
+		child->state = disabled == index ? uint32(B_ACCESSIBLE_DISABLED) : 0u;
+		return true;
+	}
+	BString AccessibleChildText(int32 index) const override
+	{
+		return index == 0 ? BString(text.c_str()) : BString();
+	}
+	void PerformAccessibleAction(int32 index, uint32 action) override
+	{
+		actions.emplace_back(index, action);
+		lockedDuringAction = Window() != nullptr && Window()->IsLocked();
+	}
+
+	void SetButtons(std::vector<std::string> buttons)
+	{
+		fButtons = std::move(buttons);
+		AccessibleChildrenChanged();
+	}
+
+	std::string text = "12+3";
+	int32 disabled = -1;
+	std::vector<std::pair<int32, uint32>> actions;
+	bool lockedDuringAction = false;
+
+private:
+	std::vector<std::string> fButtons;
+};
+
+class AccessibleViewTest : public ::testing::Test {
+protected:
+	void SetUp() override
+	{
+		fWindow = new BWindow(BRect(60, 40, 259, 139), "Parts", B_TITLED_WINDOW, 0);
+		fView = new PartsView({"7", "Plus", "Equals"});
+		fWindow->AddChild(fView);
+		fDragger = new BView(BRect(190, 90, 197, 97), "handle", B_FOLLOW_NONE, B_WILL_DRAW);
+		fView->AddChild(fDragger);
+		fWindow->Show();
+		ASSERT_TRUE(QTest::qWaitForWindowExposed(QtAccess::Widget(fWindow)));
+		fAccessible = QAccessible::queryAccessibleInterface(QtAccess::Widget(fView));
+		ASSERT_NE(fAccessible, nullptr);
+	}
+	void TearDown() override { delete fWindow; }
+
+	QAccessibleInterface* Child(int index) const { return fAccessible->child(index); }
+	// A rectangle of the view's units on the screen, in pixels.
+	QRect OnScreen(QRect rect) const
+	{
+		return rect.translated(QtAccess::Widget(fView)->mapToGlobal(QPoint(0, 0)));
+	}
+
+	BWindow* fWindow = nullptr;
+	PartsView* fView = nullptr;
+	BView* fDragger = nullptr;
+	QAccessibleInterface* fAccessible = nullptr;
+};
+
+TEST_F(AccessibleViewTest, ViewIsANamedPanelOfItsPartsThenItsChildViews)
+{
+	EXPECT_EQ(fAccessible->role(), QAccessible::Grouping);
+	EXPECT_EQ(fAccessible->text(QAccessible::Name), "Parts");
+	ASSERT_EQ(fAccessible->childCount(), 5);
+	EXPECT_EQ(Child(4)->object(), QtAccess::Widget(fDragger));
+	for (int index = 0; index < 5; ++index) {
+		EXPECT_EQ(Child(index)->parent(), fAccessible) << index;
+		EXPECT_EQ(fAccessible->indexOfChild(Child(index)), index);
+	}
+	// The same part is the same interface each time it is asked for.
+	EXPECT_EQ(Child(1), Child(1));
+	EXPECT_EQ(QAccessible::uniqueId(Child(2)), QAccessible::uniqueId(Child(2)));
+}
+
+TEST_F(AccessibleViewTest, PartsCarryTheirRoleNameDescriptionAndScreenRectangle)
+{
+	struct Expected {
+		int index;
+		QAccessible::Role role;
+		const char* name;
+		const char* description;
+		QRect rect;
+	};
+	const Expected parts[] = {
+	    {0, QAccessible::EditableText, "Strip", "", QRect(0, 0, 200, 20)},
+	    {1, QAccessible::Button, "7", "a button", QRect(0, 20, 67, 80)},
+	    {2, QAccessible::Button, "Plus", "a button", QRect(67, 20, 66, 80)},
+	    {3, QAccessible::Button, "Equals", "a button", QRect(133, 20, 67, 80)},
+	};
+	for (const Expected& part : parts) {
+		QAccessibleInterface* child = Child(part.index);
+		EXPECT_EQ(child->role(), part.role) << part.name;
+		EXPECT_EQ(child->text(QAccessible::Name), part.name);
+		EXPECT_EQ(child->text(QAccessible::Description), part.description);
+		EXPECT_EQ(child->rect(), OnScreen(part.rect)) << part.name;
+		EXPECT_EQ(child->window(), QtAccess::Widget(fWindow)->windowHandle());
+	}
+}
+
+TEST_F(AccessibleViewTest, HitTestFindsChildViewsOverParts)
+{
+	const QPoint origin = QtAccess::Widget(fView)->mapToGlobal(QPoint(0, 0));
+	EXPECT_EQ(fAccessible->childAt(origin.x() + 100, origin.y() + 50), Child(2));
+	EXPECT_EQ(fAccessible->childAt(origin.x() + 5, origin.y() + 5), Child(0));
+	EXPECT_EQ(fAccessible->childAt(origin.x() + 193, origin.y() + 93), Child(4));
+	EXPECT_EQ(fAccessible->childAt(origin.x() + 300, origin.y() + 50), nullptr);
+}
+
+TEST_F(AccessibleViewTest, PressActionReachesTheHookWithTheWindowLocked)
+{
+	QAccessibleActionInterface* action = Child(2)->actionInterface();
+	ASSERT_NE(action, nullptr);
+	EXPECT_EQ(action->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+	action->doAction(QAccessibleActionInterface::pressAction());
+	action->doAction(QAccessibleActionInterface::toggleAction());
+	ASSERT_EQ(fView->actions.size(), 1u);
+	EXPECT_EQ(fView->actions[0], std::make_pair(int32(2), uint32(B_ACCESSIBLE_PRESS)));
+	EXPECT_TRUE(fView->lockedDuringAction);
+	EXPECT_FALSE(fWindow->IsLocked());
+}
+
+TEST_F(AccessibleViewTest, DisabledPartOffersNoAction)
+{
+	fView->disabled = 3;
+	EXPECT_TRUE(Child(3)->state().disabled);
+	EXPECT_TRUE(Child(3)->actionInterface()->actionNames().isEmpty());
+	Child(3)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+	EXPECT_TRUE(fView->actions.empty());
+	EXPECT_FALSE(Child(2)->state().disabled);
+}
+
+TEST_F(AccessibleViewTest, TextPartIsReadOnlyTextWithItsContent)
+{
+	QAccessibleInterface* strip = Child(0);
+	EXPECT_TRUE(strip->state().readOnly);
+	EXPECT_FALSE(strip->state().editable);
+	QAccessibleTextInterface* text = strip->textInterface();
+	ASSERT_NE(text, nullptr);
+	EXPECT_EQ(text->characterCount(), 4);
+	EXPECT_EQ(text->text(0, -1), "12+3");
+	EXPECT_EQ(text->text(1, 3), "2+");
+	EXPECT_EQ(text->selectionCount(), 0);
+	EXPECT_EQ(Child(1)->textInterface(), nullptr);
+
+	fView->text = "√2 = 1.41";
+	EXPECT_EQ(text->text(0, 2), "√2");
+}
+
+TEST_F(AccessibleViewTest, TextChangeIsAnnouncedAsWhatWentAndWhatCameAfterTheCommonStart)
+{
+	QAccessibleInterface* strip = Child(0);
+	AccessibilityRecorder recorder;
+	struct Change {
+		const char* text;
+		int position;
+		const char* removed;
+		const char* inserted;
+	};
+	const Change changes[] = {
+	    {"12+34", 4, "", "4"},
+	    {"12+3", 4, "4", ""},
+	    {" 15", 0, "12+3", " 15"},
+	    {"", 0, " 15", ""},
+	};
+	for (const Change& change : changes) {
+		recorder.events.clear();
+		fView->text = change.text;
+		fView->AccessibleTextChanged(0);
+		ASSERT_EQ(recorder.events.size(), 1u) << change.text;
+		const AccessibilityRecorder::Event& event = recorder.events[0];
+		EXPECT_EQ(event.type, QAccessible::TextUpdated);
+		EXPECT_EQ(event.target, strip);
+		EXPECT_EQ(event.position, change.position) << change.text;
+		EXPECT_EQ(event.removed, change.removed) << change.text;
+		EXPECT_EQ(event.inserted, change.inserted) << change.text;
+	}
+	recorder.events.clear();
+	fView->AccessibleTextChanged(0);
+	EXPECT_TRUE(recorder.events.empty()) << "an unchanged text is not announced";
+}
+
+TEST_F(AccessibleViewTest, ChangedPartsAreAnnouncedAndGonePartsDropped)
+{
+	QAccessibleInterface* plus = Child(2);
+	QAccessibleInterface* equals = Child(3);
+	const QAccessible::Id equalsId = QAccessible::uniqueId(equals);
+	AccessibilityRecorder recorder;
+
+	fView->SetButtons({"7", "Minus"});
+	ASSERT_EQ(fAccessible->childCount(), 4);
+	EXPECT_EQ(Child(2), plus) << "a part that stays keeps its interface";
+	EXPECT_EQ(Child(2)->text(QAccessible::Name), "Minus");
+	EXPECT_EQ(QAccessible::accessibleInterface(equalsId), nullptr);
+
+	const auto destroyed = recorder.Of(QAccessible::ObjectDestroyed);
+	ASSERT_EQ(destroyed.size(), 1u);
+	EXPECT_EQ(destroyed[0].target, equals);
+	const auto renamed = recorder.Of(QAccessible::NameChanged);
+	ASSERT_EQ(renamed.size(), 1u);
+	EXPECT_EQ(renamed[0].target, plus);
+	// "7" widened too, but assistive technology never asked for it.
+	const auto moved = recorder.Of(QAccessible::LocationChanged);
+	ASSERT_EQ(moved.size(), 1u);
+	EXPECT_EQ(moved[0].target, plus);
+	ASSERT_EQ(recorder.Of(QAccessible::ObjectReorder).size(), 1u);
+	EXPECT_EQ(recorder.Of(QAccessible::ObjectReorder)[0].target, fAccessible);
+}
+
+TEST_F(AccessibleViewTest, PartsOfADeletedViewAreDeleted)
+{
+	const QAccessible::Id strip = QAccessible::uniqueId(Child(0));
+	const QAccessible::Id button = QAccessible::uniqueId(Child(1));
+	delete fWindow;
+	fWindow = nullptr;
+	EXPECT_EQ(QAccessible::accessibleInterface(strip), nullptr);
+	EXPECT_EQ(QAccessible::accessibleInterface(button), nullptr);
+}
+
+TEST(AccessibleView, PlainViewIsAClientWithItsChildViewsOnly)
+{
+	BWindow window(BRect(60, 40, 259, 139), "Plain", B_TITLED_WINDOW, 0);
+	auto* view = new BView(BRect(0, 0, 199, 99), "plain", B_FOLLOW_ALL_SIDES, B_WILL_DRAW);
+	window.AddChild(view);
+	view->AddChild(new BView(BRect(0, 0, 9, 9), "inner", B_FOLLOW_NONE, B_WILL_DRAW));
+	QAccessibleInterface* accessible =
+	    QAccessible::queryAccessibleInterface(QtAccess::Widget(view));
+	ASSERT_NE(accessible, nullptr);
+	EXPECT_EQ(accessible->role(), QAccessible::Client);
+	EXPECT_EQ(accessible->childCount(), 1);
+	view->AccessibleTextChanged(0);
+	view->AccessibleChildrenChanged();
+}
+
+} // namespace
