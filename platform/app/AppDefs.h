@@ -11,6 +11,9 @@ inline constexpr uint32 B_KEY_UP = four_char_code("_KYU");
 inline constexpr uint32 B_MOUSE_DOWN = four_char_code("_MDN");
 inline constexpr uint32 B_MOUSE_UP = four_char_code("_MUP");
 inline constexpr uint32 B_MOUSE_MOVED = four_char_code("_MMV");
+// To the focus view from the keyboard's pop-up menu keys, with "where", the point of the view
+// (its centre) where the menu opens.
+inline constexpr uint32 B_POP_UP_MENU_REQUESTED = four_char_code("_PMR");
 inline constexpr uint32 B_CUT = four_char_code("CCUT");
 inline constexpr uint32 B_COPY = four_char_code("COPY");
 inline constexpr uint32 B_PASTE = four_char_code("PSTE");

@@ -1,7 +1,7 @@
-// Implemented: edit shortcuts (by position on layouts without Latin letters), key bytes for keys
-// without a character, keypad faces, modifier and mouse button bits, the key-down and
-// mouse-down messages. Not handled: key-up, mouse-up and mouse
-// moves (no view relies on them).
+// Implemented: edit shortcuts (by position on layouts without Latin letters), the pop-up menu
+// keys, key bytes for keys without a character, keypad faces, modifier and mouse button bits,
+// the key-down and mouse-down messages. Not handled: key-up, mouse-up and mouse moves (no view
+// relies on them).
 #include "platform/qt/EventTranslation.h"
 
 #include <QKeyEvent>
@@ -135,6 +135,13 @@ std::optional<char> KeypadFaceFor(const QKeyEvent& event)
 			return entry.face;
 	}
 	return std::nullopt;
+}
+
+bool IsPopUpMenuKey(const QKeyEvent& event)
+{
+	const Qt::KeyboardModifiers held = HeldModifiers(event);
+	return (event.key() == Qt::Key_Menu && held == Qt::NoModifier) ||
+	       (event.key() == Qt::Key_F10 && held == Qt::ShiftModifier);
 }
 
 std::string KeyBytesFor(const QKeyEvent& event)

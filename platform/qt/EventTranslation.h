@@ -1,6 +1,6 @@
 // Translation of Qt input events into the platform's messages: B_KEY_DOWN with "bytes",
 // "modifiers" and, for keypad keys, "keypad"; B_MOUSE_DOWN with "where", "buttons", "modifiers"
-// and "clicks"; and the edit shortcuts as B_CUT, B_COPY and B_PASTE.
+// and "clicks"; the edit shortcuts as B_CUT, B_COPY and B_PASTE; and the pop-up menu keys.
 #pragma once
 
 #include <optional>
@@ -21,6 +21,8 @@ uint32 EditCommandFor(const QKeyEvent& event);
 // The character printed on a keypad key ('0'-'9', '.', '/', '*', '-', '+') whatever the lock
 // state and the layout's decimal separator; none for other keys.
 std::optional<char> KeypadFaceFor(const QKeyEvent& event);
+// The Menu key and Shift+F10, which ask for the focus view's pop-up menu.
+bool IsPopUpMenuKey(const QKeyEvent& event);
 // The key's bytes: a key byte (B_BACKSPACE, B_ENTER, B_LEFT_ARROW, ...) for keys that name no
 // character, else the UTF-8 of its text; empty for keys that give nothing (Shift alone).
 std::string KeyBytesFor(const QKeyEvent& event);

@@ -1,6 +1,6 @@
 // Implemented: paint (copy of the backing image), mouse down and double click, key down with
-// the edit shortcuts, drag enter/move acceptance and drops posted to the view. Ignored: mouse
-// release and moves, key release, wheel, focus changes.
+// the edit shortcuts and the pop-up menu keys, drag enter/move acceptance and drops posted to
+// the view. Ignored: mouse release and moves, key release, wheel, focus changes.
 #include "platform/qt/ViewAdapter.h"
 
 #include <QDropEvent>
@@ -59,6 +59,13 @@ void ViewAdapter::MouseDown(QMouseEvent* event, int32 clicks)
 
 void ViewAdapter::keyPressEvent(QKeyEvent* event)
 {
+	if (IsPopUpMenuKey(*event)) {
+		const BRect bounds = fView->Bounds();
+		BMessage message(B_POP_UP_MENU_REQUESTED);
+		message.AddPoint("where", BPoint(bounds.Width() / 2, bounds.Height() / 2));
+		Deliver(message);
+		return;
+	}
 	if (const uint32 command = EditCommandFor(*event)) {
 		BMessage message(command);
 		Deliver(message);

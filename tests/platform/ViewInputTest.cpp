@@ -1,10 +1,12 @@
 // Input reaching a view's hooks: keys as bytes in KeyDown, the edit shortcuts as B_CUT, B_COPY
-// and B_PASTE in MessageReceived, mouse presses in MouseDown with the current message's fields,
-// and messages built by hand dispatched the same way.
+// and B_PASTE and the pop-up menu keys in MessageReceived, mouse presses in MouseDown with the
+// current message's fields, and messages built by hand dispatched the same way.
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTest>
 #include <QWidget>
+
+#include <utility>
 
 #include "platform/interface/KeyboardLocks.h"
 #include "platform/qt/QtAccess.h"
@@ -191,6 +193,28 @@ TEST_F(InputTest, KeysOffTheKeypadCarryNoFace)
 	for (const BMessage& message : fView->keyMessages)
 		EXPECT_NE(message.FindString("keypad", &face), B_OK);
 	EXPECT_EQ(fView->keys, (std::vector<std::string>{"\x1c", "4"}));
+}
+
+TEST_F(InputTest, PopUpMenuKeysAskForTheMenuAtTheViewsCentre)
+{
+	const std::pair<Qt::Key, Qt::KeyboardModifiers> menuKeys[] = {{Qt::Key_Menu, Qt::NoModifier},
+	                                                              {Qt::Key_F10, Qt::ShiftModifier}};
+	for (const auto& [key, modifiers] : menuKeys) {
+		fView->received.clear();
+		QTest::keyClick(ViewWidget(), key, modifiers);
+		ASSERT_EQ(fView->received.size(), 1u) << key;
+		EXPECT_EQ(fView->received[0].what, B_POP_UP_MENU_REQUESTED);
+		BPoint where;
+		ASSERT_EQ(fView->received[0].FindPoint("where", &where), B_OK);
+		EXPECT_EQ(where, BPoint(110, 70));
+	}
+	EXPECT_TRUE(fView->keys.empty());
+
+	fView->received.clear();
+	QTest::keyClick(ViewWidget(), Qt::Key_F10);
+	QTest::keyClick(ViewWidget(), Qt::Key_F10, Qt::ShiftModifier | Qt::ControlModifier);
+	QTest::keyClick(ViewWidget(), Qt::Key_Menu, Qt::AltModifier);
+	EXPECT_TRUE(fView->received.empty());
 }
 
 struct MouseCase {
