@@ -35,6 +35,15 @@ public:
 	~ViewBench() { fWindow->Unlock(); }
 
 	CalcView* View() const { return fView; }
+	// Puts view in the window in place of the current one.
+	void Replace(CalcView* view)
+	{
+		fWindow->RemoveChild(fView);
+		delete fView;
+		fView = view;
+		fWindow->AddChild(fView);
+		fView->Draw(fView->Bounds());
+	}
 
 private:
 	std::unique_ptr<BWindow> fWindow;
@@ -71,6 +80,23 @@ void BM_DigitAfterLongPaste(benchmark::State& state)
 		view->PressKey("7");
 }
 
+// A digit typed on a keypad of the largest grid, 64 × 64 keys, which redraws the strip.
+void BM_DigitOnLargestKeypad(benchmark::State& state)
+{
+	ViewBench bench(BRect(0, 0, float(state.range(0)), float(state.range(1))));
+	BMessage archive;
+	bench.View()->Archive(&archive, true);
+	std::string desc;
+	for (int key = 0; key < CalcView::kMaxGridSide * CalcView::kMaxGridSide; key++)
+		desc += std::to_string(key % 10) + " ";
+	archive.ReplaceInt16("cols", CalcView::kMaxGridSide);
+	archive.ReplaceInt16("rows", CalcView::kMaxGridSide);
+	archive.ReplaceString("calcDesc", desc.c_str());
+	bench.Replace(static_cast<CalcView*>(CalcView::Instantiate(&archive)));
+	for (auto _ : state)
+		bench.View()->PressKey("7");
+}
+
 void BM_FullDraw(benchmark::State& state)
 {
 	ViewBench bench(BRect(0, 0, float(state.range(0)), float(state.range(1))));
@@ -86,4 +112,8 @@ BENCHMARK(BM_DigitAfterLongPaste)
     ->Arg(1 << 17)
     ->Arg(1 << 20)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DigitOnLargestKeypad)
+    ->Args({220, 140})
+    ->Args({1100, 700})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FullDraw)->Args({220, 140})->Args({1100, 700})->Unit(benchmark::kMicrosecond);

@@ -411,35 +411,52 @@ void CalcView::DrawDisplay(BRect updateRect, const Geometry& layout)
 	                         float(layout.displayHeight - layout.displayHeight * kBaselineRatio)));
 }
 
+// Only what meets the update rectangle is drawn again: the vertical lines within its rows, the
+// bevel pairs and the bottom line whose rows lie in it, and the labels of the rows whose ink
+// may reach it. A label's ink stays within its cell and half a key height around it (the font
+// is 0.6 key heights, its baseline 0.2 above the cell's bottom). So the strip's updates, whose
+// rectangle meets the keypad only in its top row, draw the lines of that row and the first
+// row's labels, not all the labels of the keypad; a full update draws everything.
 void CalcView::DrawKeypad(BRect updateRect, const Geometry& layout)
 {
 	SetHighColor(fBaseColor);
 	FillRect(updateRect & layout.KeypadRect(fWidth, fHeight), B_SOLID_HIGH);
 
 	const float top = layout.displayHeight;
+	const float from = std::max(top, updateRect.top);
+	const float to = std::min(fHeight, updateRect.bottom);
+	auto inUpdate = [&](float y) { return y >= updateRect.top && y <= updateRect.bottom; };
 	BeginLineArray(4 * (fColumns + fRows));
-	AddLine(BPoint(0, top), BPoint(0, fHeight), fLightColor);
+	AddLine(BPoint(0, from), BPoint(0, to), fLightColor);
 	for (int i = 1; i < fColumns; i++) {
 		const float x = layout.keyWidth * i;
-		AddLine(BPoint(x - 1, top), BPoint(x - 1, fHeight), fDarkColor);
-		AddLine(BPoint(x, top), BPoint(x, fHeight), fLightColor);
+		AddLine(BPoint(x - 1, from), BPoint(x - 1, to), fDarkColor);
+		AddLine(BPoint(x, from), BPoint(x, to), fLightColor);
 	}
 	const float right = layout.keyWidth * fColumns;
-	AddLine(BPoint(right, top), BPoint(right, fHeight), fDarkColor);
+	AddLine(BPoint(right, from), BPoint(right, to), fDarkColor);
 	for (int j = 0; j < fRows; j++) {
 		const float y = top + layout.keyHeight * j;
+		if (!inUpdate(y))
+			continue;
 		AddLine(BPoint(0, y - 1), BPoint(fWidth, y - 1), fDarkColor);
 		AddLine(BPoint(0, y), BPoint(fWidth, y), fLightColor);
 	}
 	const float bottom = top + layout.keyHeight * fRows;
-	AddLine(BPoint(0, bottom), BPoint(fWidth, bottom), fDarkColor);
+	if (inUpdate(bottom))
+		AddLine(BPoint(0, bottom), BPoint(fWidth, bottom), fDarkColor);
 	EndLineArray();
 
 	SetHighColor(kTextColor);
 	SetLowColor(fBaseColor);
 	SetDrawingMode(B_OP_COPY);
 	SetFontSize(layout.keyHeight * kTextSizeRatio);
+	const float reach = layout.keyHeight * 0.5f;
 	for (int r = 0; r < fRows; r++) {
+		const float cellTop = top + layout.keyHeight * r;
+		if (cellTop - reach > updateRect.bottom ||
+		    cellTop + layout.keyHeight + reach < updateRect.top)
+			continue;
 		for (int c = 0; c < fColumns; c++) {
 			const char* label = fKeypad->KeyAt(r * fColumns + c).label;
 			const float width = StringWidth(label);

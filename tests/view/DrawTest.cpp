@@ -188,7 +188,7 @@ TEST_F(DrawTest, LongTextStartingRightToLeftIsDrawnWhole)
 	EXPECT_GT(LargestDifference(StripShowing("\u05d0" + text), StripShowing(text)), 64);
 }
 
-TEST_F(DrawTest, DisplayRectangleRedrawEqualsAFullOne)
+TEST_F(DrawTest, DisplayRectangleRedrawEqualsAFullOneWithinIt)
 {
 	Press("1 + 2");
 	const QImage full = Image();
@@ -196,10 +196,12 @@ TEST_F(DrawTest, DisplayRectangleRedrawEqualsAFullOne)
 	fView->FillRect(fView->Bounds());
 	fView->Draw(BRect(0, 0, 220, 28));
 	const QImage strip = Image();
-	// The strip's fill reaches the shared row y = 28; every line and label is drawn again.
+	// The strip's fill reaches the shared row y = 28, whose lines are drawn again; the keypad
+	// below it is neither refilled nor drawn on.
 	EXPECT_EQ(strip.copy(0, 0, 221, 29), full.copy(0, 0, 221, 29));
-	EXPECT_EQ(strip.pixel(5, 56) | 0xff000000u, kLight);
-	EXPECT_EQ(strip.pixel(5, 35) | 0xff000000u, kMarker) << "only the shared row is refilled";
+	EXPECT_EQ(strip.pixel(5, 35) | 0xff000000u, kMarker);
+	EXPECT_EQ(strip.pixel(5, 56) | 0xff000000u, kMarker);
+	EXPECT_EQ(strip.pixel(43, 70) | 0xff000000u, kMarker);
 }
 
 TEST_F(DrawTest, UpdateBelowTheStripLeavesTheStripAlone)
