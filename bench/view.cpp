@@ -1,5 +1,6 @@
 // The calculator view's real work on Qt's offscreen platform: a key press that evaluates the
-// display and redraws the strip, and full redraws of a small and a large view.
+// display and redraws the strip, key presses and the first showing with a long display text of
+// either direction, and full redraws of a small and a large view.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -97,6 +98,52 @@ void BM_DigitOnLargestKeypad(benchmark::State& state)
 		bench.View()->PressKey("7");
 }
 
+// A display text of about size bytes, left to right or, with a Hebrew letter first, right to left.
+std::string LongText(int64_t size, bool rightToLeft)
+{
+	std::string text = rightToLeft ? "\u05d0" : "";
+	while (text.size() < size_t(size))
+		text += "98-7.6+";
+	return text;
+}
+
+BMessage ArchiveWithText(const std::string& text)
+{
+	CalcView view(BRect(0, 0, 220, 140), kDesc, {51, 102, 152, 255});
+	BMessage archive;
+	view.Archive(&archive);
+	archive.ReplaceString("displayText", text.c_str());
+	return archive;
+}
+
+// A digit typed after a long text of each direction, which redraws the strip.
+void BM_DigitAfterLongText(benchmark::State& state)
+{
+	ViewBench bench(BRect(0, 0, 220, 140));
+	CalcView* view = bench.View();
+	const std::string text = LongText(state.range(0), state.range(1) != 0);
+	BMessage paste(B_MIME_DATA);
+	paste.AddData("text/plain", B_MIME_TYPE, text.data(), ssize_t(text.size()));
+	view->Paste(&paste);
+	for (auto _ : state)
+		view->PressKey("7");
+}
+
+// A window restored with a view whose archived display text is long, built, shown and drawn.
+void BM_ShowWithLongText(benchmark::State& state)
+{
+	ViewBench bench(BRect(0, 0, 220, 140));
+	const BMessage archive = ArchiveWithText(LongText(state.range(0), state.range(1) != 0));
+	for (auto _ : state) {
+		BMessage copy(archive);
+		auto window = std::make_unique<BWindow>(BRect(0, 0, 220, 140), "shown", B_TITLED_WINDOW, 0);
+		window->Lock();
+		window->AddChild(static_cast<CalcView*>(CalcView::Instantiate(&copy)));
+		window->Show();
+		window->Unlock();
+	}
+}
+
 void BM_FullDraw(benchmark::State& state)
 {
 	ViewBench bench(BRect(0, 0, float(state.range(0)), float(state.range(1))));
@@ -116,4 +163,12 @@ BENCHMARK(BM_DigitOnLargestKeypad)
     ->Args({220, 140})
     ->Args({1100, 700})
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DigitAfterLongText)
+    ->ArgNames({"bytes", "rtl"})
+    ->ArgsProduct({{1 << 20, 10 << 20}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowWithLongText)
+    ->ArgNames({"bytes", "rtl"})
+    ->ArgsProduct({{10 << 20}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullDraw)->Args({220, 140})->Args({1100, 700})->Unit(benchmark::kMicrosecond);

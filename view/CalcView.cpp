@@ -35,44 +35,7 @@ constexpr double kBaselineRatio = double(1.0f - kTextSizeRatio) * 0.5;
 constexpr rgb_color kTextColor = {255, 255, 255, 0};
 constexpr rgb_color kDefaultArchiveColor = {128, 128, 128, 0};
 
-// Display texts up to this many bytes are measured and drawn whole; see ShownDisplayText.
-constexpr int32 kShortDisplayText = 256;
-
 BArchivableRegistrar sRegistrar("CalcView", CalcView::Instantiate);
-
-// Whether a code point is written right to left or can turn what follows right to left: the
-// blocks of the right-to-left scripts with their presentation forms, the right-to-left mark,
-// embedding and override, and the right-to-left and first-strong isolates.
-bool IsRightToLeft(uint32 c)
-{
-	return (c >= 0x0590 && c <= 0x08FF) || c == 0x200F || c == 0x202B || c == 0x202E ||
-	       c == 0x2067 || c == 0x2068 || (c >= 0xFB1D && c <= 0xFDFF) ||
-	       (c >= 0xFE70 && c <= 0xFEFF) || (c >= 0x10800 && c <= 0x10FFF) ||
-	       (c >= 0x1E800 && c <= 0x1EFFF);
-}
-
-bool IsUtf8Continuation(char c)
-{
-	return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
-// Whether UTF-8 text holds a code point that can be laid out right to left. Bytes that are not
-// well-formed UTF-8 count as their own code points, as Qt shows them in their own boxes.
-bool HasRightToLeft(const char* text)
-{
-	for (const char* at = text; *at != '\0';) {
-		const auto lead = static_cast<unsigned char>(*at++);
-		if (lead < 0xC0)
-			continue;
-		const int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
-		uint32 c = lead & (0x3F >> extra);
-		for (int i = 0; i < extra && IsUtf8Continuation(*at); i++)
-			c = (c << 6) | (static_cast<unsigned char>(*at++) & 0x3F);
-		if (IsRightToLeft(c))
-			return true;
-	}
-	return false;
-}
 
 uint8 LightChannel(uint8 c)
 {
@@ -371,30 +334,6 @@ void CalcView::Draw(BRect updateRect)
 		DrawKeypad(updateRect, layout);
 }
 
-// The end of the display text that the strip can show, in the current font. The text is
-// drawn flush right, so all but its last view width lies outside; measuring and drawing only
-// an end wider than the view by two em (the glyph cut at its start lies wholly outside) shows
-// the same glyphs in the same places, and keeps a key press as cheap as with a short line
-// whatever was pasted (a megabyte took a third of a second to measure and draw whole). The
-// end starts on a character. Text that can hold a right-to-left run is drawn whole: there the
-// text's logical start may be what shows at the right.
-const char* CalcView::ShownDisplayText(float fontSize) const
-{
-	const char* text = fDisplayText->String();
-	const int32 length = fDisplayText->Length();
-	if (length <= kShortDisplayText || HasRightToLeft(text))
-		return text;
-	const float needed = fWidth + 2 * fontSize;
-	for (int32 count = kShortDisplayText; count < length; count *= 2) {
-		const char* end = text + (length - count);
-		while (end > text && IsUtf8Continuation(*end))
-			end--;
-		if (StringWidth(end) > needed)
-			return end;
-	}
-	return text;
-}
-
 void CalcView::DrawDisplay(BRect updateRect, const Geometry& layout)
 {
 	SetHighColor(fDisplayColor);
@@ -403,12 +342,11 @@ void CalcView::DrawDisplay(BRect updateRect, const Geometry& layout)
 	SetHighColor(kTextColor);
 	SetLowColor(fDisplayColor);
 	SetDrawingMode(B_OP_COPY);
-	const float fontSize = layout.displayHeight * kTextSizeRatio;
-	SetFontSize(fontSize);
-	const char* shown = ShownDisplayText(fontSize);
-	const float width = StringWidth(shown);
-	DrawString(shown, BPoint(fWidth - width,
-	                         float(layout.displayHeight - layout.displayHeight * kBaselineRatio)));
+	SetFontSize(layout.displayHeight * kTextSizeRatio);
+	// Flush right; of a long text the platform lays out only the end that shows.
+	DrawStringFlushRight(
+	    fDisplayText->String(),
+	    BPoint(fWidth, float(layout.displayHeight - layout.displayHeight * kBaselineRatio)));
 }
 
 // Only what meets the update rectangle is drawn again: the vertical lines within its rows, the
@@ -505,10 +443,8 @@ void CalcView::DragDisplayText(const Geometry& layout)
 		return;
 	BMessage message;
 	AddTextField(&message, *fDisplayText);
-	const float fontSize = layout.displayHeight * kTextSizeRatio;
-	SetFontSize(fontSize);
-	const float width = StringWidth(ShownDisplayText(fontSize));
-	const float left = width < fWidth ? fWidth - width : 0;
+	SetFontSize(layout.displayHeight * kTextSizeRatio);
+	const float left = fWidth - FlushRightStringWidth(fDisplayText->String(), fWidth);
 	DragMessage(&message, BRect(left, 0, fWidth, layout.displayHeight));
 }
 

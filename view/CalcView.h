@@ -83,7 +83,6 @@ private:
 	BRect KeypadRect() const;
 	void ParseCalcDesc(const char* calcDesc);
 	void CreatePopUpMenu();
-	const char* ShownDisplayText(float fontSize) const;
 	void DrawDisplay(BRect updateRect, const Geometry& layout);
 	void DrawKeypad(BRect updateRect, const Geometry& layout);
 	void DragDisplayText(const Geometry& layout);

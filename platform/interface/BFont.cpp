@@ -1,12 +1,11 @@
-// Implemented: the two desktop fonts and text measurement through Qt's font metrics.
+// Implemented: the two desktop fonts and text measurement through Qt's text layout.
 #include "platform/interface/BFont.h"
 
-#include <QFontMetricsF>
-#include <QString>
-
 #include <cstring>
+#include <string_view>
 
 #include "platform/qt/FontMapping.h"
+#include "platform/qt/LaidOutText.h"
 
 namespace {
 
@@ -34,7 +33,7 @@ float BFont::StringWidth(const char* text, int32 length) const
 {
 	if (text == nullptr || length <= 0)
 		return 0;
-	const QFontMetricsF metrics(ReferenceQFont(*this));
-	return static_cast<float>(metrics.horizontalAdvance(QString::fromUtf8(text, length)) *
-	                          ReferenceScale(*this));
+	const LaidOutText laidOut(std::string_view(text, static_cast<size_t>(length)),
+	                          ReferenceQFont(*this));
+	return static_cast<float>(laidOut.Width() * ReferenceScale(*this));
 }

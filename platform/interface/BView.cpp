@@ -18,6 +18,7 @@
 #include "platform/interface/BWindow.h"
 #include "platform/qt/FontMapping.h"
 #include "platform/qt/Geometry.h"
+#include "platform/qt/LaidOutText.h"
 #include "platform/qt/MimeMapping.h"
 #include "platform/qt/QtAccess.h"
 #include "platform/qt/ViewPrivate.h"
@@ -57,6 +58,13 @@ uint32 ArchivedInt(BMessage* archive, const char* name, uint32 fallback)
 	if (archive != nullptr && archive->FindInt32(name, &value) == B_OK)
 		return static_cast<uint32>(value);
 	return fallback;
+}
+
+// The reference pixels that a text drawn flush right with its end at x units can show in: all
+// of 0 ... x, and two em more for the glyph cut at the far side, which then lies wholly outside.
+qreal FlushRightRoom(float x, qreal scale)
+{
+	return std::max(x, 0.0f) / scale + 2 * kReferencePixelSize;
 }
 
 } // namespace
@@ -268,8 +276,29 @@ void BView::DrawString(const char* text, BPoint where)
 {
 	if (!CanDraw() || text == nullptr || *text == '\0')
 		return;
-	fPrivate->Image()->DrawText(ToQPointF(where), QString::fromUtf8(text), ReferenceQFont(fFont),
+	fPrivate->Image()->DrawText(ToQPointF(where), LaidOutText(text, ReferenceQFont(fFont)),
 	                            ReferenceScale(fFont), ToOpaqueQColor(fHighColor));
+}
+
+void BView::DrawStringFlushRight(const char* text, BPoint end)
+{
+	const qreal scale = ReferenceScale(fFont);
+	if (!CanDraw() || text == nullptr || *text == '\0' || scale <= 0)
+		return;
+	const LaidOutText shown =
+	    LaidOutText::FlushRight(text, ReferenceQFont(fFont), FlushRightRoom(end.x, scale));
+	fPrivate->Image()->DrawText(QPointF(end.x - shown.Width() * scale, end.y), shown, scale,
+	                            ToOpaqueQColor(fHighColor));
+}
+
+float BView::FlushRightStringWidth(const char* text, float limit) const
+{
+	const qreal scale = ReferenceScale(fFont);
+	if (text == nullptr || *text == '\0' || scale <= 0)
+		return 0;
+	const LaidOutText shown =
+	    LaidOutText::FlushRight(text, ReferenceQFont(fFont), FlushRightRoom(limit, scale));
+	return std::min(static_cast<float>(shown.Width() * scale), limit);
 }
 
 void BView::BeginLineArray(int32 count)

@@ -109,6 +109,14 @@ public:
 	void FillRect(BRect rect, pattern fill = B_SOLID_HIGH);
 	// Draws UTF-8 text in the high colour with its baseline starting at where.
 	void DrawString(const char* text, BPoint where);
+	// Draws UTF-8 text in the high colour flush right: its visual end at end.x, its baseline at
+	// end.y. Only the part that can show right of the view's left edge is measured and laid out,
+	// so a text of any length and script costs about what one as wide as the view costs; the
+	// picture is the one the whole text gives.
+	void DrawStringFlushRight(const char* text, BPoint end);
+	// The width that UTF-8 text drawn flush right at x = limit covers of 0 ... limit: its own
+	// width, or limit where it is wider. Measured as far as it can show, as above.
+	float FlushRightStringWidth(const char* text, float limit) const;
 	// A batch of at most count lines, drawn in the order added when the batch ends; each line
 	// covers both of its end points.
 	void BeginLineArray(int32 count);

@@ -2,10 +2,10 @@
 // with both end points placed on device pixels, antialiased text, and the copy to the screen.
 #include "platform/qt/BackingImage.h"
 
-#include <QFontMetricsF>
-
 #include <algorithm>
 #include <cmath>
+
+#include "platform/qt/LaidOutText.h"
 
 namespace {
 
@@ -110,22 +110,19 @@ void BackingImage::DrawLines(const std::vector<Line>& lines)
 	});
 }
 
-void BackingImage::DrawText(QPointF baseline, const QString& text, const QFont& font, qreal scale,
-                            QColor color)
+void BackingImage::DrawText(QPointF start, const LaidOutText& text, qreal scale, QColor color)
 {
 	if (scale <= 0)
 		return;
-	const QFontMetricsF metrics(font);
-	const QRectF box(baseline.x(), baseline.y() - metrics.ascent() * scale,
-	                 metrics.horizontalAdvance(text) * scale, metrics.height() * scale);
+	const QRectF box(start.x(), start.y() - text.Ascent() * scale, text.Width() * scale,
+	                 (text.Ascent() + text.Descent()) * scale);
 	const QRect dirty = box.toAlignedRect().adjusted(-2, -2, 2, 2);
 	Paint(dirty, [&](QPainter& painter) {
 		painter.setRenderHint(QPainter::TextAntialiasing);
-		painter.translate(baseline);
+		painter.translate(start);
 		painter.scale(scale, scale);
-		painter.setFont(font);
 		painter.setPen(color);
-		painter.drawText(QPointF(0, 0), text);
+		text.Draw(painter, QPointF(0, 0));
 	});
 }
 

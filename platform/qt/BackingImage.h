@@ -14,6 +14,8 @@
 
 #include "platform/interface/GraphicsDefs.h"
 
+class LaidOutText;
+
 class BackingImage {
 public:
 	struct Line {
@@ -36,9 +38,9 @@ public:
 	void Fill(const QRect& rect, QColor color);
 	void FillPattern(const QRect& rect, const pattern& fill, QColor high, QColor low, bool keepLow);
 	void DrawLines(const std::vector<Line>& lines);
-	// font at scale times its pixel size.
-	void DrawText(QPointF baseline, const QString& text, const QFont& font, qreal scale,
-	              QColor color);
+	// Text laid out at the reference size, drawn at scale times that size with its visual start
+	// at the baseline point start.
+	void DrawText(QPointF start, const LaidOutText& text, qreal scale, QColor color);
 
 	// For the widget's paint event.
 	void CopyTo(QPainter& painter, const QRect& area) const;

@@ -148,14 +148,12 @@ TEST_F(DrawTest, WideDisplayTextShowsItsEnd)
 	EXPECT_TRUE(HasInk(image, QRect(205, 4, 16, 22)));
 }
 
-// A pasted text of thousands of characters shows in the strip what drawing it whole shows,
-// although only its end is measured and drawn: plain ASCII, and other left-to-right text whose
-// cut would fall inside a character. An empty right-to-left isolate far to the left has the
-// text drawn whole without changing its layout. In a narrow view, and in one wider than the
-// shortest end measured.
-TEST_F(DrawTest, LongPastedTextShowsWhatDrawingItWholeShows)
+// A pasted text of thousands of characters shows in the strip what its end alone shows (the
+// platform's flush-right drawing is checked against whole drawing in its own tests): plain
+// ASCII, and other left-to-right text, cut after a character. In a narrow view, and in one wider
+// than the shortest end the platform measures.
+TEST_F(DrawTest, LongPastedTextShowsItsEnd)
 {
-	const char* const kEmptyRightToLeftIsolate = "\u2067\u2069";
 	const struct {
 		const char* what;
 		const char* piece;
@@ -165,27 +163,34 @@ TEST_F(DrawTest, LongPastedTextShowsWhatDrawingItWholeShows)
 	};
 	for (const auto& c : cases) {
 		std::string text;
-		while (text.size() < 5000)
+		while (text.size() < 100000)
 			text += c.piece;
 		text += "12+34.5*(6-7)/890";
+		size_t endStart = text.size() - 3000;
+		while ((static_cast<unsigned char>(text[endStart]) & 0xC0) == 0x80)
+			endStart++;
 		for (const float width : {220.0f, 4000.0f}) {
 			MakeView(kDefaultDesc, kDefaultBase, BRect(0, 0, width, 140));
-			EXPECT_LE(LargestDifference(StripShowing(text),
-			                            StripShowing(kEmptyRightToLeftIsolate + text)),
-			          64)
+			EXPECT_LE(LargestDifference(StripShowing(text), StripShowing(text.substr(endStart))),
+			          72)
 			    << c.what << ", in a view " << width << " wide";
 		}
 	}
 }
 
-// A long text whose first letter is Hebrew is laid out right to left as a whole, with that
-// letter at the right end: it is drawn whole, not from its end, which would show its digits.
-TEST_F(DrawTest, LongTextStartingRightToLeftIsDrawnWhole)
+// A long text whose first letter is Hebrew runs right to left as a whole, with that letter at
+// the right end and the numbers after it to its left, their end next to it: a digit typed at
+// the end shows there.
+TEST_F(DrawTest, LongTextStartingRightToLeftShowsItsLetterAndItsEnd)
 {
 	std::string text;
-	while (text.size() < 5000)
+	while (text.size() < 100000)
 		text += "98-7.6+";
-	EXPECT_GT(LargestDifference(StripShowing("\u05d0" + text), StripShowing(text)), 64);
+	const QImage rightToLeft = StripShowing("\u05d0" + text);
+	EXPECT_GT(LargestDifference(rightToLeft, StripShowing(text)), 64);
+	Press("1");
+	EXPECT_GT(LargestDifference(Image().copy(0, 0, Image().width(), 28), rightToLeft), 64)
+	    << "the digit typed shows";
 }
 
 TEST_F(DrawTest, DisplayRectangleRedrawEqualsAFullOneWithinIt)
