@@ -1,4 +1,5 @@
-// CalcKeypad: the parse of a keypad description into its key table, and the table's lookups.
+// CalcKeypad: the parse of a keypad description into its key table, the table's lookups and
+// the keys' spoken names.
 #include "view/CalcKeypad.h"
 
 #include <algorithm>
@@ -54,6 +55,17 @@ const char* LabelForKeyByte(uint8 byte)
 	}
 }
 
+struct SpokenLabel {
+	const char* label;
+	const char* name;
+};
+
+const SpokenLabel sSpokenLabels[] = {
+    {"BS", "Backspace"},
+    {"C", "Clear"},
+    {"=", "Equals"},
+};
+
 } // namespace
 
 CalcKeypad::CalcKeypad(const char* calcDesc, int16 columns, int16 rows)
@@ -92,4 +104,13 @@ int32 CalcKeypad::IndexOfKeyByte(uint8 byte) const
 			return index;
 	}
 	return -1;
+}
+
+const char* CalcKeypad::SpokenName(const char* label)
+{
+	for (const SpokenLabel& spoken : sSpokenLabels) {
+		if (std::strcmp(spoken.label, label) == 0)
+			return spoken.name;
+	}
+	return label;
 }

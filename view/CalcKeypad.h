@@ -32,6 +32,11 @@ public:
 	// whose keyboard character it is.
 	int32 IndexOfKeyByte(uint8 byte) const;
 
+	// What a screen reader says for a key: a word for the keys whose label is an abbreviation
+	// or a sign read badly aloud ("BS" is "Backspace", "C" "Clear", "=" "Equals"), else the
+	// label itself (digits, operators, labels the view does not know).
+	static const char* SpokenName(const char* label);
+
 private:
 	std::unique_ptr<CalcKey[]> fKeys;
 	int32 fCount;

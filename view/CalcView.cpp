@@ -37,6 +37,10 @@ constexpr rgb_color kDefaultArchiveColor = {128, 128, 128, 0};
 
 BArchivableRegistrar sRegistrar("CalcView", CalcView::Instantiate);
 
+// The accessible children: the display strip, then the keys.
+constexpr int32 kDisplayChild = 0;
+constexpr int32 kFirstKeyChild = 1;
+
 uint8 LightChannel(uint8 c)
 {
 	double v = c * 1.25 + 0.5;
@@ -70,6 +74,7 @@ CalcView::CalcView(BRect frame, const char* calcDesc, rgb_color baseColor)
 	SetViewColor(B_TRANSPARENT_32_BIT);
 	fDisplayText = new BString;
 	CreatePopUpMenu();
+	BecomeAccessible();
 }
 
 CalcView::CalcView(BMessage* archive)
@@ -126,6 +131,7 @@ CalcView::CalcView(BMessage* archive)
 	Colorize();
 	SetViewColor(B_TRANSPARENT_32_BIT);
 	CreatePopUpMenu();
+	BecomeAccessible();
 }
 
 CalcView::~CalcView()
@@ -196,6 +202,13 @@ void CalcView::CreatePopUpMenu()
 	fPopUpMenu->AddItem(fOptionsItem);
 }
 
+void CalcView::BecomeAccessible()
+{
+	SetAccessibleName("Calculator");
+	// Views archived before it took the focus like a control come back taking it as well.
+	SetFlags(Flags() | B_NAVIGABLE);
+}
+
 CalcView::Geometry CalcView::Layout() const
 {
 	Geometry layout;
@@ -233,7 +246,7 @@ void CalcView::PressKey(int index)
 		else if (fOptions->audioFeedback)
 			PlayFeedback("key.AIFF", true);
 	}
-	Draw(DisplayRect());
+	DisplayTextChanged();
 }
 
 void CalcView::PressKey(const char* label)
@@ -301,10 +314,11 @@ void CalcView::Evaluate()
 		// Any engine error shows "error!"; the error's position is not used.
 		puts("Error!\n");
 		*fDisplayText = "error!";
+		AccessibleTextChanged(kDisplayChild);
 		return;
 	}
 	*fDisplayText = FormatResult(result).c_str();
-	Draw(DisplayRect());
+	DisplayTextChanged();
 }
 
 void CalcView::AboutRequested()
@@ -323,9 +337,12 @@ void CalcView::PlayFeedback(const char* soundFile, bool background) const
 void CalcView::Draw(BRect updateRect)
 {
 	BRect frame = Frame();
+	const bool resized = frame.Width() != fWidth || frame.Height() != fHeight;
 	fWidth = frame.Width();
 	fHeight = frame.Height();
 	const Geometry layout = Layout();
+	if (resized)
+		AccessibleChildrenChanged();
 
 	SetFont(be_bold_font, B_FONT_ALL);
 	if (updateRect.Intersects(layout.DisplayRect(fWidth)))
@@ -475,6 +492,12 @@ void CalcView::MessageReceived(BMessage* message)
 	case kMsgOptions:
 		OpenOptionsWindow();
 		break;
+	case B_POP_UP_MENU_REQUESTED: {
+		BPoint where;
+		if (message->FindPoint("where", &where) == B_OK)
+			ShowPopUpMenu(where);
+		break;
+	}
 	default:
 		BView::MessageReceived(message);
 		break;
@@ -491,7 +514,7 @@ void CalcView::Cut()
 {
 	Copy();
 	*fDisplayText = "";
-	Draw(DisplayRect());
+	DisplayTextChanged();
 }
 
 void CalcView::Copy()
@@ -523,5 +546,50 @@ void CalcView::Paste(BMessage* data)
 	}
 	if (data->FindData("text/plain", B_MIME_TYPE, &bytes, &size) == B_OK)
 		fDisplayText->Append(static_cast<const char*>(bytes), int32(size));
+	DisplayTextChanged();
+}
+
+void CalcView::DisplayTextChanged()
+{
 	Draw(DisplayRect());
+	AccessibleTextChanged(kDisplayChild);
+}
+
+int32 CalcView::CountAccessibleChildren() const
+{
+	return kFirstKeyChild + fKeypad->CountKeys();
+}
+
+bool CalcView::GetAccessibleChild(int32 index, accessible_child* child) const
+{
+	const Geometry layout = Layout();
+	if (index == kDisplayChild) {
+		child->role = B_ACCESSIBLE_TEXT;
+		child->name = "Display";
+		child->frame = layout.StripRect(fWidth);
+		child->state = B_ACCESSIBLE_READ_ONLY;
+		return true;
+	}
+	const int32 key = index - kFirstKeyChild;
+	if (key < 0 || key >= fKeypad->CountKeys())
+		return false;
+	child->role = B_ACCESSIBLE_BUTTON;
+	child->name = CalcKeypad::SpokenName(fKeypad->KeyAt(key).label);
+	child->frame = layout.KeyRect(key % fColumns, key / fColumns);
+	child->actions = B_ACCESSIBLE_PRESS;
+	return true;
+}
+
+BString CalcView::AccessibleChildText(int32 index) const
+{
+	return index == kDisplayChild ? *fDisplayText : BString();
+}
+
+void CalcView::PerformAccessibleAction(int32 index, uint32 action)
+{
+	const int32 key = index - kFirstKeyChild;
+	if (action != B_ACCESSIBLE_PRESS || key < 0 || key >= fKeypad->CountKeys())
+		return;
+	MakeFocus(true);
+	PressKey(key);
 }

@@ -41,6 +41,15 @@ public:
 	void MakeFocus(bool focus = true) override;
 	virtual void AboutRequested();
 
+	// To assistive technology the view is "Calculator", a panel of its display strip (child
+	// 0, read-only text holding the display text) and its keys (children 1 on, in reading
+	// order, push buttons named as CalcKeypad::SpokenName says); pressing a key does what a
+	// click on it does.
+	int32 CountAccessibleChildren() const override;
+	bool GetAccessibleChild(int32 index, accessible_child* child) const override;
+	BString AccessibleChildText(int32 index) const override;
+	void PerformAccessibleAction(int32 index, uint32 action) override;
+
 	static BArchivable* Instantiate(BMessage* archive);
 
 	void PressKey(int index);
@@ -76,6 +85,14 @@ private:
 		{
 			return BRect(0, displayHeight, width, height);
 		}
+		// The points that MouseDown maps onto the key, and onto the strip above the keys.
+		BRect KeyRect(int column, int row) const
+		{
+			const float top = displayHeight + keyHeight * float(row);
+			return BRect(keyWidth * float(column), top, keyWidth * float(column + 1) - 1,
+			             top + keyHeight - 1);
+		}
+		BRect StripRect(float width) const { return BRect(0, 0, width, displayHeight - 1); }
 	};
 
 	Geometry Layout() const;
@@ -83,6 +100,9 @@ private:
 	BRect KeypadRect() const;
 	void ParseCalcDesc(const char* calcDesc);
 	void CreatePopUpMenu();
+	void BecomeAccessible();
+	// Shows the new display text at once and tells assistive technology of it.
+	void DisplayTextChanged();
 	void DrawDisplay(BRect updateRect, const Geometry& layout);
 	void DrawKeypad(BRect updateRect, const Geometry& layout);
 	void DragDisplayText(const Geometry& layout);

@@ -208,6 +208,13 @@ bool BView::IsFocus() const
 	return fWindow != nullptr && fWindow->CurrentFocus() == this;
 }
 
+void BView::SetFlags(uint32 flags)
+{
+	fFlags = flags;
+	if (ViewAdapter* adapter = fPrivate->Adapter())
+		adapter->FollowFlags();
+}
+
 void BView::MoveTo(BPoint leftTop)
 {
 	SetFrame(fFrame.OffsetToCopy(leftTop.x, leftTop.y));

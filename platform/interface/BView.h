@@ -71,6 +71,8 @@ public:
 	BRect Bounds() const { return BRect(0, 0, fFrame.Width(), fFrame.Height()); }
 	uint32 ResizingMode() const { return fResizingMode; }
 	uint32 Flags() const { return fFlags; }
+	// B_NAVIGABLE takes effect at once.
+	void SetFlags(uint32 flags);
 	void MoveTo(BPoint leftTop);
 	void MoveTo(float left, float top) { MoveTo(BPoint(left, top)); }
 	void MoveBy(float dx, float dy) { MoveTo(fFrame.left + dx, fFrame.top + dy); }

@@ -31,7 +31,12 @@ ViewAdapter::ViewAdapter(BView* view) : fView(view), fImage(this), fAccessible(v
 {
 	setAttribute(Qt::WA_OpaquePaintEvent);
 	setAcceptDrops(true);
-	setFocusPolicy(view->Flags() & B_NAVIGABLE ? Qt::TabFocus : Qt::NoFocus);
+	FollowFlags();
+}
+
+void ViewAdapter::FollowFlags()
+{
+	setFocusPolicy(fView->Flags() & B_NAVIGABLE ? Qt::TabFocus : Qt::NoFocus);
 }
 
 void ViewAdapter::paintEvent(QPaintEvent* event)

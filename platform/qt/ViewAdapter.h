@@ -17,6 +17,8 @@ public:
 
 	BackingImage& Image() { return fImage; }
 	const BackingImage& Image() const { return fImage; }
+	// Takes the focus policy from the view's flags.
+	void FollowFlags();
 	// The parts the view describes to assistive technology.
 	AccessibleChildren& Accessible() { return fAccessible; }
 

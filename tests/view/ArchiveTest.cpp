@@ -147,7 +147,7 @@ TEST_F(ArchiveTest, RoundTripKeepsTheWholeCalculator)
 		EXPECT_STREQ(view->CalcDesc(), desc);
 		EXPECT_STREQ(view->KeyAt(3).label, "SQRT");
 		EXPECT_EQ(view->ResizingMode(), uint32(B_FOLLOW_ALL_SIDES));
-		EXPECT_EQ(view->Flags(), uint32(B_WILL_DRAW | B_FULL_UPDATE_ON_RESIZE));
+		EXPECT_EQ(view->Flags(), uint32(B_WILL_DRAW | B_FULL_UPDATE_ON_RESIZE | B_NAVIGABLE));
 	}
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/interface/InterfaceDefs.h"
@@ -166,6 +167,17 @@ TEST(KeypadTest, NamedByteWithoutItsKeyPressesNothing)
 	EXPECT_EQ(keypad.IndexOfKeyByte('c'), -1);
 	EXPECT_EQ(keypad.IndexOfKeyByte('['), 1);
 	EXPECT_EQ(keypad.IndexOfKeyByte('x'), 2);
+}
+
+TEST(KeypadTest, SpokenNamesAreWordsForAbbreviationsAndTheLabelOtherwise)
+{
+	const std::pair<const char*, const char*> names[] = {
+	    {"BS", "Backspace"}, {"C", "Clear"},   {"=", "Equals"}, {"7", "7"},   {"+", "+"},
+	    {"/", "/"},          {"(", "("},       {".", "."},      {"bs", "bs"}, {"c", "c"},
+	    {"==", "=="},        {"SQRT", "SQRT"}, {"", ""},
+	};
+	for (const auto& [label, name] : names)
+		EXPECT_STREQ(CalcKeypad::SpokenName(label), name) << label;
 }
 
 } // namespace

@@ -1,9 +1,10 @@
-// The options dialog: its window and four controls, the placement of the buttons, the check
-// boxes shown from the record and written back into it however the dialog ends, and a record
-// that goes away while its dialog is still open.
+// The options dialog: its window and four controls (named for assistive technology), the
+// placement of the buttons, the check boxes shown from the record and written back into it
+// however the dialog ends, and a record that goes away while its dialog is still open.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QPointer>
 #include <QTest>
@@ -124,6 +125,32 @@ TEST_F(OptionsWindowTest, WindowIsATitledDialogLeftHidden)
 	EXPECT_EQ(dialog->Frame(), kViewFrame);
 	EXPECT_TRUE(dialog->QuitRequested());
 	dialog->Show();
+}
+
+TEST_F(OptionsWindowTest, ControlsReachAssistiveTechnologyByNameAndTakeTheKeyboardFocus)
+{
+	CalcOptionsWindow* dialog = Open(&fOptions);
+	const struct {
+		const char* name;
+		QAccessible::Role role;
+	} expected[] = {{"Auto Num Lock", QAccessible::CheckBox},
+	                {"Audio Feedback", QAccessible::CheckBox},
+	                {"OK", QAccessible::Button},
+	                {"Cancel", QAccessible::Button}};
+	ASSERT_EQ(dialog->CountChildren(), 4);
+	QAccessibleInterface* window = QAccessible::queryAccessibleInterface(QtAccess::Widget(dialog));
+	ASSERT_NE(window, nullptr);
+	EXPECT_EQ(window->text(QAccessible::Name), "Options");
+	for (int32 i = 0; i < 4; i++) {
+		SCOPED_TRACE(expected[i].name);
+		QAccessibleInterface* control =
+		    QAccessible::queryAccessibleInterface(QtAccess::Widget(dialog->ChildAt(i)));
+		ASSERT_NE(control, nullptr);
+		EXPECT_EQ(control->text(QAccessible::Name), expected[i].name);
+		EXPECT_EQ(control->role(), expected[i].role);
+		EXPECT_TRUE(control->state().focusable);
+		EXPECT_GE(window->indexOfChild(control), 0);
+	}
 }
 
 TEST_F(OptionsWindowTest, FourControlsInOrder)

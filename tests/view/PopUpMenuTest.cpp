@@ -1,12 +1,15 @@
-// The pop-up menu: any click without the primary button runs the real menu at the pointer;
-// the chosen item's message goes straight to the view, "Options..." opens a dialog each time,
-// "About Calculator..." and a menu closed without a choice change nothing.
+// The pop-up menu: any click without the primary button runs the real menu at the pointer, the
+// Menu key and Shift+F10 at the middle of the view; the chosen item's message goes straight to
+// the view, "Options..." opens a dialog each time, "About Calculator..." and a menu closed
+// without a choice change nothing.
 #include "tests/view/ViewInputSupport.h"
 #include "tests/view/ViewTestSupport.h"
 
 #include <QAbstractButton>
+#include <QTest>
 #include <QWidget>
 
+#include <utility>
 #include <vector>
 
 #include "platform/app/BApplication.h"
@@ -72,6 +75,23 @@ TEST_F(PopUpMenuTest, ClickWithoutThePrimaryButtonOpensTheMenuAtThePointer)
 		EXPECT_EQ(driver.Position(), QPoint(100 + int(click.where.x), 100 + int(click.where.y)));
 		EXPECT_EQ(driver.Labels(), QStringList({"About Calculator...", "Options..."}));
 	}
+	EXPECT_EQ(Display(), "");
+}
+
+TEST_F(PopUpMenuTest, MenuKeyAndShiftF10OpenTheMenuAtTheFocusView)
+{
+	const std::pair<Qt::Key, Qt::KeyboardModifiers> menuKeys[] = {{Qt::Key_Menu, Qt::NoModifier},
+	                                                              {Qt::Key_F10, Qt::ShiftModifier}};
+	for (const auto& [key, modifiers] : menuKeys) {
+		SCOPED_TRACE(key);
+		PopUpDriver driver(QStringLiteral("Options..."));
+		QTest::keyClick(QtAccess::Widget(fView), key, modifiers);
+		ASSERT_TRUE(driver.Opened());
+		// At the middle of the 220 × 140 view, whose window's content starts at (100, 100).
+		EXPECT_EQ(driver.Position(), QPoint(100 + 110, 100 + 70));
+		EXPECT_EQ(driver.Labels(), QStringList({"About Calculator...", "Options..."}));
+	}
+	EXPECT_EQ(OptionsWindows().size(), 2u);
 	EXPECT_EQ(Display(), "");
 }
 
