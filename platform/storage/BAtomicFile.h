@@ -12,8 +12,15 @@ class BDirectory;
 // The new content is written to a temporary file in the target's directory; Commit flushes it
 // to the disk and renames it over the target (then flushes the directory). Until Commit
 // succeeds the target is untouched; a failed write, a failed Commit or destruction without
-// Commit removes the temporary file. A link at the target is replaced, not followed; the new
-// file gets mode 0644 less the umask, or the mode of the file it replaces.
+// Commit removes the temporary file. A writer holds a lock on its temporary file, and each new
+// one removes the temporary files of the same target that no one holds: those of a writer that
+// was killed. A link at the target is replaced, not followed; the new file gets mode 0644 less
+// the umask, or the mode of the file it replaces.
+//
+// Only a target that is missing, a link, or a regular file the user may read and write is
+// replaced. InitCheck gives B_IS_A_DIRECTORY for a directory, B_NOT_ALLOWED for another file
+// that is not regular (a FIFO, a device) and B_PERMISSION_DENIED for a protected file; the
+// target is then never touched.
 //
 //   BAtomicFile file(&settingsDirectory, "Numilo_settings");
 //   if (message.Flatten(&file) == B_OK && file.Commit() == B_OK) ...
@@ -36,6 +43,7 @@ public:
 
 private:
 	void Open();
+	bool LockAsOwnName(const char* path) const;
 	void Discard();
 
 	std::string fTargetPath;

@@ -97,19 +97,25 @@ status_t BFile::SetTo(const char* path, uint32 openMode)
 		fStatus = B_BAD_VALUE;
 		return fStatus;
 	}
+	// Opened without waiting: a FIFO (or a device) at the path would otherwise hold the open
+	// until a writer came. Only a regular file is kept, and it reads and writes blocking.
 	int descriptor;
 	do
-		descriptor = open(path, OpenFlags(openMode), 0644);
+		descriptor = open(path, OpenFlags(openMode) | O_NONBLOCK, 0644);
 	while (descriptor < 0 && errno == EINTR);
 	if (descriptor < 0) {
 		fStatus = status_from_errno(errno);
 		return fStatus;
 	}
-	// A directory opens read-only like a file; it is not one.
 	struct stat info;
-	if (fstat(descriptor, &info) == 0 && S_ISDIR(info.st_mode)) {
+	fStatus = fstat(descriptor, &info) != 0 ? status_from_errno(errno)
+	          : S_ISDIR(info.st_mode)      ? B_IS_A_DIRECTORY
+	          : !S_ISREG(info.st_mode)     ? B_NOT_ALLOWED
+	                                       : B_OK;
+	if (fStatus == B_OK && fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) != 0)
+		fStatus = status_from_errno(errno);
+	if (fStatus != B_OK) {
 		close(descriptor);
-		fStatus = B_IS_A_DIRECTORY;
 		return fStatus;
 	}
 	fDescriptor = descriptor;

@@ -38,7 +38,9 @@ public:
 	BFile& operator=(BFile&& other) noexcept;
 	~BFile() override;
 
-	// B_OK when open, B_NO_INIT before, the open's error after a failed SetTo.
+	// B_OK when open, B_NO_INIT before, the open's error after a failed SetTo: B_IS_A_DIRECTORY
+	// for a directory, B_NOT_ALLOWED for anything else that is not a regular file (a FIFO, a
+	// device, a socket). Opening never waits.
 	status_t InitCheck() const { return fStatus; }
 	status_t SetTo(const char* path, uint32 openMode);
 	status_t SetTo(const BEntry* entry, uint32 openMode);

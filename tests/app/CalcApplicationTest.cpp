@@ -3,6 +3,7 @@
 // the ways the program quits, and a failed write that must leave the old file whole.
 #include "tests/app/AppTestSupport.h"
 
+#include <QCoreApplication>
 #include <QWidget>
 
 #include <csignal>
@@ -18,6 +19,7 @@
 #include "platform/interface/BDragger.h"
 #include "platform/qt/QtAccess.h"
 #include "tests/platform/HostileArchives.h"
+#include "tests/platform/HostileFiles.h"
 #include "view/CalcView.h"
 
 namespace fs = std::filesystem;
@@ -348,6 +350,35 @@ TEST_P(UnreadableSettingsTest, FallsBackSilently)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, UnreadableSettingsTest, ::testing::Values("empty", "truncated"));
+
+// What the user keeps in the settings file's place is never replaced: the default window
+// comes up without a word, and storing reports a file that cannot be created.
+class KeptSettingsTest : public AppFixture, public ::testing::WithParamInterface<HostileFile> {};
+
+TEST_P(KeptSettingsTest, DefaultWindowAndTheFileIsNotReplaced)
+{
+	GetParam().make(SettingsPath());
+	AsUnprivilegedUser::GiveAway(fRoot);
+	const std::string before = Fingerprint(SettingsPath());
+	CapturedText start;
+	CapturedText end;
+	// Qt refuses to start where the effective user is not the real one, unless allowed.
+	QCoreApplication::setSetuidAllowed(true);
+	{
+		AsUnprivilegedUser user;
+		start = Start();
+		ExpectFrame(fApp->MainWindow()->Frame(), 402, 314, 622, 454);
+		end = End();
+	}
+	EXPECT_EQ(start.error, "");
+	EXPECT_EQ(start.output, kDefaultOutput);
+	EXPECT_EQ(end.error, "ERROR: could create preferences file!\nERROR: could not store prefs.\n");
+	EXPECT_EQ(Fingerprint(SettingsPath()), before);
+	EXPECT_EQ(std::distance(fs::directory_iterator(fConfigDir), fs::directory_iterator()), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, KeptSettingsTest, ::testing::ValuesIn(kHostileFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CalcApplicationTest, MissingSettingsDirectoryIsCreatedWhenStoring)
 {

@@ -1,6 +1,7 @@
 // Files on a real file system in a temporary directory: the settings directory lookup, paths,
 // entries, directories, files, the settings message written and read back, and the safe
-// replacement that keeps the old content when the new one cannot be written.
+// replacement that keeps the old content when the new one cannot be written, never replaces
+// what the user keeps there, and clears away what killed writers left.
 #include "platform/app/BMessage.h"
 #include "platform/storage/BAtomicFile.h"
 #include "platform/storage/BDirectory.h"
@@ -8,6 +9,7 @@
 #include "platform/storage/BFile.h"
 #include "platform/storage/BPath.h"
 #include "platform/storage/FindDirectory.h"
+#include "tests/platform/HostileFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +19,8 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -408,6 +412,60 @@ TEST_F(StorageTest, AFailedWriteKeepsTheOldContentWhole)
 	BFile file(Path("Numilo_settings").c_str(), B_READ_ONLY);
 	BMessage settings;
 	EXPECT_EQ(settings.Unflatten(&file), B_OK);
+}
+
+// A FIFO, a directory or a protected file at the target is never replaced, nor waited on.
+class ProtectedTargetTest : public StorageTest,
+                            public testing::WithParamInterface<HostileFile> {};
+
+TEST_P(ProtectedTargetTest, AtomicFileNeverReplacesItAndOpeningDoesNotWait)
+{
+	const std::string target = Path("Numilo_settings");
+	GetParam().make(target);
+	AsUnprivilegedUser::GiveAway(fRoot);
+	const std::string before = Fingerprint(target);
+	{
+		AsUnprivilegedUser user;
+		BAtomicFile file(target.c_str());
+		EXPECT_NE(file.InitCheck(), B_OK);
+		EXPECT_LT(file.Write("new", 3), 0);
+		EXPECT_NE(file.Commit(), B_OK);
+		BFile reader(target.c_str(), B_READ_ONLY);
+		EXPECT_EQ(reader.InitCheck() == B_OK, GetParam().readable);
+	}
+	EXPECT_EQ(Fingerprint(target), before);
+	EXPECT_EQ(Listing(), std::vector<std::string>{"Numilo_settings"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ProtectedTargetTest, testing::ValuesIn(kHostileFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StorageTest, AtomicFileRemovesTheTemporaryFilesOfKilledWritersOnly)
+{
+	WriteText("Numilo_settings", "old");
+	WriteText(".Numilo_settings.0123abcd", "left by a killed writer");
+	WriteText(".Numilo_settings.89abcdef", "being written");
+	WriteText(".Numilo_settings.unlocked", "not a temporary file's name");
+	WriteText(".other.0123abcd", "another target's");
+	const int live = open(Path(".Numilo_settings.89abcdef").c_str(), O_RDONLY | O_CLOEXEC);
+	ASSERT_GE(live, 0);
+	ASSERT_EQ(flock(live, LOCK_EX), 0);
+	{
+		BAtomicFile first(Path("Numilo_settings").c_str());
+		ASSERT_EQ(first.InitCheck(), B_OK);
+		// A second writer at the same time leaves the first one's file alone.
+		BAtomicFile second(Path("Numilo_settings").c_str());
+		ASSERT_EQ(second.InitCheck(), B_OK);
+		ASSERT_EQ(first.Write("first", 5), 5);
+		ASSERT_EQ(second.Write("second", 6), 6);
+		EXPECT_EQ(first.Commit(), B_OK);
+		EXPECT_EQ(second.Commit(), B_OK);
+	}
+	close(live);
+	EXPECT_EQ(ReadText("Numilo_settings"), "second");
+	EXPECT_EQ(Listing(), (std::vector<std::string>{".Numilo_settings.89abcdef",
+	                                               ".Numilo_settings.unlocked", ".other.0123abcd",
+	                                               "Numilo_settings"}));
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // start; a damaged file gives an empty shelf with one line and is rewritten at the end; a
 // replicant that cannot come back does not keep the others away, and one whose add-on is
 // missing is kept for a later start.
+#include <QCoreApplication>
+
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "platform/interface/BWindow.h"
 #include "platform/shelf/ShelfView.h"
 #include "platform/shelf/ShelfWindow.h"
+#include "tests/platform/HostileFiles.h"
 #include "tests/shelf/ShelfTestSupport.h"
 
 namespace {
@@ -221,5 +224,37 @@ TEST_F(ShelfFileTest, ReplicantOfAClassWithoutAddOnFieldComesBack)
 	ASSERT_EQ(fShelf->CountReplicants(), 1);
 	EXPECT_EQ(fShelf->ReplicantAt(0)->Frame().LeftTop(), BPoint(40, 30));
 }
+
+// What the user keeps in the shelf file's place is never replaced.
+class KeptShelfFileTest : public ShelfFileTest, public ::testing::WithParamInterface<HostileFile> {
+};
+
+TEST_P(KeptShelfFileTest, EmptyShelfAndTheFileIsNotReplaced)
+{
+	GetParam().make(ShelfFilePath());
+	AsUnprivilegedUser::GiveAway(Home());
+	const std::string before = Fingerprint(ShelfFilePath());
+	// Qt refuses to start where the effective user is not the real one, unless allowed.
+	QCoreApplication::setSetuidAllowed(true);
+	std::vector<std::string> lines;
+	{
+		AsUnprivilegedUser user;
+		StreamCapture capture(stderr);
+		StartShelf();
+		EXPECT_EQ(fShelf->CountReplicants(), 0);
+		QuitShelf();
+		lines = ShelfLines(capture);
+	}
+	EXPECT_EQ(lines, (std::vector<std::string>{
+	                     GetParam().readable
+	                         ? "numilo-shelf: the shelf file is damaged; starting an empty shelf"
+	                         : "numilo-shelf: the shelf file cannot be read; starting an empty "
+	                           "shelf",
+	                     "numilo-shelf: the shelf file could not be written"}));
+	EXPECT_EQ(Fingerprint(ShelfFilePath()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, KeptShelfFileTest, ::testing::ValuesIn(kHostileFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
