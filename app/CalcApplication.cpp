@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/CalcWindow.h"
+#include "app/CommandLine.h"
 #include "app/Numilo.h"
 #include "platform/app/BArchivable.h"
 #include "platform/app/BMessage.h"
@@ -48,8 +49,9 @@ BRect CenteredFrame()
 
 } // namespace
 
-CalcApplication::CalcApplication(const char* calcDesc, const char* signature, const char* title)
-    : BApplication(signature), fCalcWindow(nullptr)
+CalcApplication::CalcApplication(const char* calcDesc, const char* signature, const char* title,
+                                 int argc, char** argv)
+    : BApplication(signature, argc, argv), fCalcWindow(nullptr)
 {
 	if (!LoadPrefs()) {
 		puts("No settings available: create as default.\n");
@@ -75,6 +77,11 @@ void CalcApplication::ReadyToRun()
 
 void CalcApplication::AboutRequested()
 {
+}
+
+void CalcApplication::ArgvReceived(int32 argc, char** argv)
+{
+	ReportUnknownArguments(argc, argv);
 }
 
 bool CalcApplication::LoadPrefs()

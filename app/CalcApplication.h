@@ -12,12 +12,15 @@ class CalcWindow;
 
 class CalcApplication : public BApplication {
 public:
-	CalcApplication(const char* calcDesc, const char* signature, const char* title);
+	// argc and argv go to the toolkit, which takes its own options; the rest are reported.
+	CalcApplication(const char* calcDesc, const char* signature, const char* title, int argc = 0,
+	                char** argv = nullptr);
 	~CalcApplication() override;
 
 	bool QuitRequested() override;
 	void ReadyToRun() override;
 	void AboutRequested() override;
+	void ArgvReceived(int32 argc, char** argv) override;
 
 	// True when the window was restored from the settings file; it is then in fCalcWindow,
 	// not yet shown.

@@ -1,8 +1,9 @@
 // Implemented: the one application object and be_app, Run and Quit over Qt's event loop, the
-// hooks ReadyToRun, AboutRequested and QuitRequested, the list of windows.
+// hooks ArgvReceived, ReadyToRun, AboutRequested and QuitRequested, the list of windows.
 #include "platform/app/BApplication.h"
 
 #include <cassert>
+#include <vector>
 
 #include "platform/app/BMessage.h"
 #include "platform/interface/BWindow.h"
@@ -10,10 +11,26 @@
 
 BApplication* be_app = nullptr;
 
-BApplication::BApplication(const char* signature)
+namespace {
+
+// ArgvReceived with the strings of "argv", which live as long as the message.
+void DispatchArguments(BApplication* application, const BMessage* message)
+{
+	std::vector<char*> argv;
+	const char* argument = nullptr;
+	while (message->FindString("argv", static_cast<int32>(argv.size()), &argument) == B_OK)
+		argv.push_back(const_cast<char*>(argument));
+	const int32 argc = static_cast<int32>(argv.size());
+	argv.push_back(nullptr);
+	application->ArgvReceived(argc, argv.data());
+}
+
+} // namespace
+
+BApplication::BApplication(const char* signature, int argc, char** argv)
 {
 	assert(be_app == nullptr && "only one BApplication may exist at a time");
-	fPrivate = std::make_unique<ApplicationPrivate>(this, signature);
+	fPrivate = std::make_unique<ApplicationPrivate>(this, signature, argc, argv);
 	be_app = this;
 }
 
@@ -60,12 +77,19 @@ void BApplication::AboutRequested()
 {
 }
 
+void BApplication::ArgvReceived(int32, char**)
+{
+}
+
 void BApplication::DispatchMessage(BMessage* message, BHandler* handler)
 {
 	if (handler == nullptr || handler == this) {
 		switch (message->what) {
 		case B_ABOUT_REQUESTED:
 			AboutRequested();
+			return;
+		case B_ARGV_RECEIVED:
+			DispatchArguments(this, message);
 			return;
 		case B_READY_TO_RUN:
 			ReadyToRun();

@@ -9,18 +9,22 @@
 class ApplicationPrivate;
 class BWindow;
 
-// Construct it before any window or view; it sets up Qt. It quits when it grants a
+// Construct it before any window or view; it sets up Qt, which takes the toolkit's options
+// (-display, -platform, ...) from the arguments given; the rest reach ArgvReceived. With no
+// display to open, it says so in one line and ends the process with status 1. It quits when it
+// grants a
 // B_QUIT_REQUESTED, whoever sent it: a window, SIGTERM, SIGINT or SIGHUP (through a self-pipe)
 // or the desktop session ending. Destroying it destroys the windows that are left, the newest
 // first.
 class BApplication : public BLooper {
 public:
-	explicit BApplication(const char* signature);
+	explicit BApplication(const char* signature, int argc = 0, char** argv = nullptr);
 	~BApplication() override;
 
 	const char* Signature() const;
 
-	// Calls ReadyToRun once the loop runs, then loops until Quit.
+	// Once the loop runs, calls ArgvReceived when arguments are left after the toolkit's, then
+	// ReadyToRun; loops until Quit.
 	virtual void Run();
 	// Ends the loop; safe from any thread.
 	void Quit() override;
@@ -28,9 +32,11 @@ public:
 	bool QuitRequested() override;
 	virtual void ReadyToRun();
 	virtual void AboutRequested();
+	// The arguments that the toolkit did not take, argv[0] (the program) first.
+	virtual void ArgvReceived(int32 argc, char** argv);
 
-	// Adds B_ABOUT_REQUESTED (AboutRequested) and B_READY_TO_RUN (ReadyToRun) to the looper's
-	// routing.
+	// Adds B_ABOUT_REQUESTED (AboutRequested), B_ARGV_RECEIVED (ArgvReceived, from "argv")
+	// and B_READY_TO_RUN (ReadyToRun) to the looper's routing.
 	void DispatchMessage(BMessage* message, BHandler* handler) override;
 
 	int32 CountWindows() const;

@@ -1,6 +1,8 @@
-// Implemented: creating the QApplication (unless the process made one), Qt's event loop for
-// Run, quit requests from SIGTERM, SIGINT and SIGHUP through a self-pipe and from the session
-// manager, deferred deletion of windows that quit, the accessible interfaces of drawn views.
+// Implemented: creating the QApplication (unless the process made one) with the program's
+// arguments, one line and exit status 1 when no display can be opened, the arguments Qt left
+// as B_ARGV_RECEIVED, Qt's event loop for Run, quit requests from SIGTERM, SIGINT and SIGHUP
+// through a self-pipe and from the session manager, deferred deletion of windows that quit,
+// the accessible interfaces of drawn views.
 #include "platform/qt/ApplicationPrivate.h"
 
 #include <QAccessible>
@@ -28,10 +30,6 @@ constexpr int sQuitSignalCount = sizeof(sQuitSignals) / sizeof(sQuitSignals[0]);
 struct sigaction sPreviousActions[sQuitSignalCount];
 int sSignalPipe[2] = {-1, -1};
 
-// QApplication keeps references to these for its whole life.
-int sArgc = 1;
-char* sArgv[] = {nullptr, nullptr};
-
 void QuitSignalHandler(int)
 {
 	const int savedErrno = errno;
@@ -40,15 +38,45 @@ void QuitSignalHandler(int)
 	errno = savedErrno;
 }
 
+// Qt's messages while it opens the display: held back until it has, since without a display
+// they would only precede the one line that says so.
+struct HeldMessage {
+	QtMsgType type;
+	std::string category;
+	QString text;
+};
+std::vector<HeldMessage> sHeldMessages;
+
+void HoldMessageWhileStarting(QtMsgType type, const QMessageLogContext& context,
+                              const QString& text)
+{
+	if (type == QtFatalMsg) {
+		// The platform plugin could not start: there is no display to show windows on.
+		std::fflush(stdout);
+		std::fprintf(stderr, "%s: cannot open a display (DISPLAY or WAYLAND_DISPLAY unset?)\n",
+		             program_invocation_short_name);
+		_exit(1);
+	}
+	sHeldMessages.push_back({type, context.category != nullptr ? context.category : "", text});
+}
+
+void ReleaseHeldMessages()
+{
+	for (const HeldMessage& message : sHeldMessages) {
+		QMessageLogContext context(nullptr, 0, nullptr, message.category.c_str());
+		qt_message_output(message.type, context, message.text);
+	}
+	sHeldMessages.clear();
+}
+
 } // namespace
 
-ApplicationPrivate::ApplicationPrivate(BApplication* application, const char* signature)
+ApplicationPrivate::ApplicationPrivate(BApplication* application, const char* signature, int argc,
+                                       char** argv)
     : fApplication(application), fSignature(signature != nullptr ? signature : "")
 {
-	if (QCoreApplication::instance() == nullptr) {
-		sArgv[0] = program_invocation_name;
-		fOwnedQApplication = std::make_unique<QApplication>(sArgc, sArgv);
-	}
+	if (QCoreApplication::instance() == nullptr)
+		MakeQApplication(argc, argv);
 	// Qt adopts the user's locale; numbers are read and printed with printf and strtod, which
 	// must keep their "." whatever the desktop's language.
 	setlocale(LC_NUMERIC, "C");
@@ -69,8 +97,36 @@ ApplicationPrivate::~ApplicationPrivate()
 	RestoreSignals();
 }
 
+void ApplicationPrivate::MakeQApplication(int argc, char** argv)
+{
+	if (argc > 0 && argv != nullptr)
+		fArgv.assign(argv, argv + argc);
+	else
+		fArgv.push_back(program_invocation_name);
+	fArgc = static_cast<int>(fArgv.size());
+	fArgv.push_back(nullptr);
+	const QtMessageHandler previous = qInstallMessageHandler(HoldMessageWhileStarting);
+	fOwnedQApplication = std::make_unique<QApplication>(fArgc, fArgv.data());
+	qInstallMessageHandler(previous);
+	ReleaseHeldMessages();
+}
+
+// Qt removed the options it took from fArgv; the program's own come first in the loop.
+void ApplicationPrivate::PostArguments()
+{
+	if (fArgc <= 1 || fArgumentsPosted)
+		return;
+	fArgumentsPosted = true;
+	BMessage arguments(B_ARGV_RECEIVED);
+	arguments.AddInt32("argc", fArgc);
+	for (int i = 0; i < fArgc; ++i)
+		arguments.AddString("argv", fArgv[i]);
+	fApplication->PostMessage(&arguments);
+}
+
 void ApplicationPrivate::Run()
 {
+	PostArguments();
 	fApplication->PostMessage(B_READY_TO_RUN);
 	// The loop can also end without Quit (the session manager, a plain QCoreApplication::quit):
 	// that counts as a quit request, which the application may refuse.

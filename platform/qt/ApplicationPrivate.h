@@ -16,7 +16,8 @@ class QSocketNotifier;
 
 class ApplicationPrivate : public QObject {
 public:
-	ApplicationPrivate(BApplication* application, const char* signature);
+	// Qt takes its own options from argc and argv; what it leaves goes to ArgvReceived.
+	ApplicationPrivate(BApplication* application, const char* signature, int argc, char** argv);
 	~ApplicationPrivate() override;
 
 	const std::string& Signature() const { return fSignature; }
@@ -34,6 +35,8 @@ public:
 	void DeleteWindows();
 
 private:
+	void MakeQApplication(int argc, char** argv);
+	void PostArguments();
 	void WatchSignals();
 	void RestoreSignals();
 	void SignalArrived();
@@ -42,6 +45,10 @@ private:
 
 	BApplication* fApplication;
 	std::string fSignature;
+	// QApplication keeps references to both for its whole life.
+	int fArgc = 0;
+	std::vector<char*> fArgv;
+	bool fArgumentsPosted = false;
 	std::unique_ptr<QApplication> fOwnedQApplication;
 	std::unique_ptr<QSocketNotifier> fSignalNotifier;
 	std::vector<BWindow*> fWindows;

@@ -10,7 +10,7 @@
 #include "platform/shelf/ShelfView.h"
 #include "platform/shelf/ShelfWindow.h"
 
-ShelfApplication::ShelfApplication() : BApplication(kShelfSignature)
+ShelfApplication::ShelfApplication(int argc, char** argv) : BApplication(kShelfSignature, argc, argv)
 {
 	fWindow = new ShelfWindow(BScreen(B_MAIN_SCREEN_ID).Frame());
 	BMessage stored;

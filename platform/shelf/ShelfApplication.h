@@ -12,7 +12,8 @@ class ShelfApplication : public BApplication {
 public:
 	// Builds the shelf's window over the main screen with the replicants of the shelf file (an
 	// empty shelf when there is none or it is damaged) and shows it.
-	ShelfApplication();
+	// argc and argv go to the toolkit, which takes its own options (-display, ...).
+	ShelfApplication(int argc = 0, char** argv = nullptr);
 	// Stores the replicants in the shelf file, replacing it whole.
 	~ShelfApplication() override;
 

@@ -2,9 +2,9 @@
 // by their handles as replicants, and keeps them from one run to the next.
 #include "platform/shelf/ShelfApplication.h"
 
-int main()
+int main(int argc, char** argv)
 {
-	ShelfApplication shelf;
+	ShelfApplication shelf(argc, argv);
 	shelf.Run();
 	return 0;
 }

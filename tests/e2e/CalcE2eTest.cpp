@@ -118,10 +118,17 @@ protected:
 	void StartCalculator(const QString& program = QStringLiteral(NUMILO_PATH),
 	                     const QString& directory = QStringLiteral(NUMILO_SOUND_DIR))
 	{
+		StartCalculatorWith(program, directory, {}, fSession->Environment());
+	}
+
+	// The same with arguments and an environment of the calculator's own.
+	void StartCalculatorWith(const QString& program, const QString& directory,
+	                         const QStringList& arguments, const QProcessEnvironment& environment)
+	{
 		fCalc = std::make_unique<QProcess>();
-		fCalc->setProcessEnvironment(fSession->Environment());
+		fCalc->setProcessEnvironment(environment);
 		fCalc->setWorkingDirectory(directory);
-		fCalc->start(program, {});
+		fCalc->start(program, arguments);
 		ASSERT_TRUE(fCalc->waitForStarted(10000));
 		const auto found = fSession->Run(QStringLiteral("xdotool"),
 		                                 {QStringLiteral("search"), QStringLiteral("--sync"),
@@ -305,6 +312,78 @@ TEST_P(TypedSumTest, IsStoredAndShownAtTheNextStart)
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, TypedSumTest, testing::Values("close", "sigterm"));
+
+struct Finished {
+	int exitCode = -1;
+	std::string output;
+	std::string error;
+};
+
+// Runs the calculator to its end with no display in its environment.
+Finished RunWithoutDisplay(const XvfbSession& session, const QStringList& arguments)
+{
+	QProcessEnvironment environment = session.Environment();
+	for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+		environment.remove(QString::fromLatin1(name));
+	QProcess process;
+	process.setProcessEnvironment(environment);
+	process.start(QStringLiteral(NUMILO_PATH), arguments);
+	Finished finished;
+	if (!process.waitForFinished(10000))
+		return finished;
+	if (process.exitStatus() == QProcess::NormalExit)
+		finished.exitCode = process.exitCode();
+	finished.output = process.readAllStandardOutput().toStdString();
+	finished.error = process.readAllStandardError().toStdString();
+	return finished;
+}
+
+TEST_F(CalcE2eTest, HelpAndVersionPrintAndEndWithoutADisplay)
+{
+	for (const char* option : {"--help", "-h"}) {
+		const Finished help = RunWithoutDisplay(*fSession, {QString::fromLatin1(option)});
+		EXPECT_EQ(help.exitCode, 0) << option;
+		EXPECT_EQ(help.output.rfind("Usage: numilo [OPTION]...\n", 0), 0u) << help.output;
+		EXPECT_NE(help.output.find("--version"), std::string::npos) << help.output;
+		EXPECT_EQ(help.error, "");
+	}
+	const Finished version = RunWithoutDisplay(*fSession, {QStringLiteral("--version")});
+	EXPECT_EQ(version.exitCode, 0);
+	EXPECT_EQ(version.output, "numilo " NUMILO_VERSION "\n");
+	EXPECT_EQ(version.error, "");
+}
+
+// No core dump and no screen of toolkit messages: one line, and status 1.
+TEST_F(CalcE2eTest, NoDisplayIsOneLineAndStatusOne)
+{
+	const Finished finished = RunWithoutDisplay(*fSession, {});
+	EXPECT_EQ(finished.exitCode, 1);
+	EXPECT_EQ(finished.error, "numilo: cannot open a display (DISPLAY or WAYLAND_DISPLAY unset?)\n");
+	EXPECT_EQ(finished.output, "");
+	EXPECT_FALSE(QFile::exists(SettingsPath())) << "a start without a display wrote settings";
+}
+
+// The toolkit's -display reaches Qt (the environment names no display); an unknown option is
+// named, and the calculator starts all the same.
+TEST_F(CalcE2eTest, ToolkitOptionsReachQtAndUnknownOnesAreNamed)
+{
+	const QString display = fSession->Display();
+	QProcessEnvironment environment = fSession->Environment();
+	environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":9999"));
+	StartCalculatorWith(QStringLiteral(NUMILO_PATH), QStringLiteral(NUMILO_SOUND_DIR),
+	                    {QStringLiteral("--frobnicate"), QStringLiteral("-display"), display,
+	                     QStringLiteral("leftover")},
+	                    environment);
+	fCalc->terminate();
+	EXPECT_EQ(WaitForExit(), 0);
+	EXPECT_NE(fError.find("numilo: unknown option \"--frobnicate\" ignored (numilo --help lists "
+	                      "the options)\n"),
+	          std::string::npos)
+	    << fError;
+	EXPECT_NE(fError.find("numilo: unexpected argument \"leftover\" ignored"), std::string::npos)
+	    << fError;
+	EXPECT_EQ(fError.find(display.toStdString()), std::string::npos) << fError;
+}
 
 TEST_F(CalcE2eTest, WithoutAutoNumLockTheLocksAreUntouched)
 {
