@@ -19,6 +19,8 @@
 #include "platform/interface/KeyboardLocks.h"
 #include "platform/media/PlaySound.h"
 #include "platform/storage/BEntry.h"
+#include "platform/storage/BPath.h"
+#include "platform/storage/FindDirectory.h"
 #include "platform/storage/entry_ref.h"
 #include "view/CalcOptionsWindow.h"
 #include "view/CalcSignature.h"
@@ -57,6 +59,23 @@ void AddTextField(BMessage* message, const BString& text)
 {
 	message->what = B_MIME_DATA;
 	message->AddData("text/plain", B_MIME_TYPE, text.String(), text.Length());
+}
+
+// The feedback sound's file: in the working directory first, where the program has always
+// looked; else among the sounds installed with the program, wherever it was started from.
+entry_ref FeedbackSoundRef(const char* soundFile)
+{
+	entry_ref ref;
+	BEntry entry(soundFile, false);
+	BPath data;
+	if (!entry.Exists() && find_directory(B_SYSTEM_DATA_DIRECTORY, &data) == B_OK) {
+		BPath installed(data.Path(), "numilo/sounds");
+		installed.Append(soundFile);
+		if (BEntry(installed.Path(), false).Exists())
+			entry.SetTo(installed.Path(), false);
+	}
+	entry.GetRef(&ref);
+	return ref;
 }
 
 } // namespace
@@ -328,9 +347,7 @@ void CalcView::AboutRequested()
 void CalcView::PlayFeedback(const char* soundFile, bool background) const
 {
 	// A missing sound file is not reported; the request is made all the same.
-	BEntry entry(soundFile, false);
-	entry_ref ref;
-	entry.GetRef(&ref);
+	const entry_ref ref = FeedbackSoundRef(soundFile);
 	play_sound(&ref, true, false, background);
 }
 

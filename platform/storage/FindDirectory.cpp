@@ -1,4 +1,4 @@
-// find_directory: the XDG locations of the user's files.
+// find_directory: the XDG locations of the user's files, and the running installation's data.
 #include "platform/storage/FindDirectory.h"
 
 #include <cerrno>
@@ -51,23 +51,54 @@ status_t MakeDirectories(const std::string& path)
 	return S_ISDIR(info.st_mode) ? B_OK : B_NOT_A_DIRECTORY;
 }
 
+// A relative $XDG_CONFIG_HOME is invalid and ignored.
+std::string SettingsDirectory()
+{
+	const char* configHome = getenv("XDG_CONFIG_HOME");
+	if (IsAbsolute(configHome))
+		return configHome;
+	if (std::string home = HomeDirectory(); !home.empty())
+		return home + "/.config";
+	return {};
+}
+
+// "share" beside the directory of the running program's file, links resolved, as the kernel
+// reports it.
+std::string DataDirectory()
+{
+	std::vector<char> buffer(4096);
+	const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
+	if (length <= 0 || static_cast<size_t>(length) >= buffer.size())
+		return {};
+	const std::string program(buffer.data(), static_cast<size_t>(length));
+	const size_t programSlash = program.rfind('/');
+	const size_t prefixSlash = program.rfind('/', programSlash == 0 ? 0 : programSlash - 1);
+	if (programSlash == std::string::npos || prefixSlash == std::string::npos)
+		return {};
+	return program.substr(0, prefixSlash) + "/share";
+}
+
 } // namespace
 
 status_t find_directory(directory_which which, BPath* path, bool createIt)
 {
-	if (path == nullptr || which != B_USER_SETTINGS_DIRECTORY)
+	if (path == nullptr)
 		return B_BAD_VALUE;
-	// A relative $XDG_CONFIG_HOME is invalid and ignored.
-	const char* configHome = getenv("XDG_CONFIG_HOME");
 	std::string directory;
-	if (IsAbsolute(configHome))
-		directory = configHome;
-	else if (std::string home = HomeDirectory(); !home.empty())
-		directory = home + "/.config";
-	else
+	switch (which) {
+	case B_USER_SETTINGS_DIRECTORY:
+		directory = SettingsDirectory();
+		break;
+	case B_SYSTEM_DATA_DIRECTORY:
+		directory = DataDirectory();
+		break;
+	default:
+		return B_BAD_VALUE;
+	}
+	if (directory.empty())
 		return B_ENTRY_NOT_FOUND;
 	status_t status = path->SetTo(directory.c_str());
-	if (status == B_OK && createIt)
+	if (status == B_OK && createIt && which == B_USER_SETTINGS_DIRECTORY)
 		status = MakeDirectories(path->Path());
 	return status;
 }

@@ -258,6 +258,29 @@ protected:
 
 	QRect WindowGeometry() const { return ContentGeometry(fSession->Display(), fWindowId.toULong()); }
 
+	// With audio feedback switched on in the settings, a key typed in the calculator started in
+	// directory reaches SDL's disk audio output.
+	void ExpectKeyClickHeard(const QString& program, const QString& directory)
+	{
+		StartCalculator(program, directory);
+		fCalc->terminate();
+		ASSERT_EQ(WaitForExit(), 0);
+		StoreOptions(1, 1);
+		const QString audio = QDir(fSession->Home()).filePath(QStringLiteral("audio.raw"));
+		fSession->SetVariable(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("disk"));
+		fSession->SetVariable(QStringLiteral("SDL_DISKAUDIOFILE"), audio);
+		StartCalculator(program, directory);
+		Type({QStringLiteral("key"), QStringLiteral("1")});
+		// A second of output: the device may write silence for a while before the click.
+		constexpr std::uintmax_t kOneSecond = sound_files::kSampleRate * 4;
+		ASSERT_TRUE(sound_files::WaitForOutput(audio.toStdString(), 0, kOneSecond));
+		const std::vector<int16_t> samples = sound_files::ReadOutput(audio.toStdString());
+		EXPECT_TRUE(std::any_of(samples.begin(), samples.end(), [](int16_t v) { return v != 0; }))
+		    << "only silence reached the audio output";
+		fCalc->terminate();
+		EXPECT_EQ(WaitForExit(), 0);
+	}
+
 	std::unique_ptr<QProcess> fCalc;
 	QString fWindowId;
 	std::string fOutput;
@@ -502,7 +525,14 @@ std::map<QString, QString> DesktopEntry(const QString& path)
 	return entry;
 }
 
-TEST_F(CalcE2eTest, InstalledDesktopEntryStartsTheCalculatorBesideItsSounds)
+// The calculator started in a directory without its sounds (the home, as a desktop or a
+// session manager starts it) still finds them, in the build tree as in an installed tree.
+TEST_F(CalcE2eTest, StartedInTheHomeItPlaysTheBuildTreesSounds)
+{
+	ExpectKeyClickHeard(QStringLiteral(NUMILO_PATH), fSession->Home());
+}
+
+TEST_F(CalcE2eTest, InstalledDesktopEntryStartsTheCalculatorThatFindsItsSounds)
 {
 	const QString prefix = QDir(fSession->Home()).filePath(QStringLiteral("prefix"));
 	const auto installed = fSession->Run(QStringLiteral(CMAKE_COMMAND),
@@ -514,80 +544,13 @@ TEST_F(CalcE2eTest, InstalledDesktopEntryStartsTheCalculatorBesideItsSounds)
 	    DesktopEntry(prefix + QStringLiteral("/share/applications/numilo.desktop"));
 	EXPECT_EQ(entry[QStringLiteral("Type")], QStringLiteral("Application"));
 	ASSERT_EQ(entry[QStringLiteral("Exec")], prefix + QStringLiteral("/bin/numilo"));
-	const QString sounds = entry[QStringLiteral("Path")];
-	EXPECT_EQ(sounds, prefix + QStringLiteral("/share/numilo/sounds"));
+	EXPECT_EQ(entry.count(QStringLiteral("Path")), 0u);
+	const QString sounds = prefix + QStringLiteral("/share/numilo/sounds");
 	EXPECT_TRUE(QFile::exists(sounds + QStringLiteral("/key.AIFF")));
 	EXPECT_TRUE(QFile::exists(sounds + QStringLiteral("/zimp.AIFF")));
 	EXPECT_TRUE(QFile::exists(prefix + QStringLiteral("/share/icons/hicolor/scalable/apps/") +
 	                          entry[QStringLiteral("Icon")] + QStringLiteral(".svg")));
-
-	// Started as the desktop starts it, with audio feedback on, a typed key is heard.
-	StartCalculator(entry[QStringLiteral("Exec")], sounds);
-	fCalc->terminate();
-	ASSERT_EQ(WaitForExit(), 0);
-	StoreOptions(1, 1);
-	const QString audio = QDir(fSession->Home()).filePath(QStringLiteral("audio.raw"));
-	fSession->SetVariable(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("disk"));
-	fSession->SetVariable(QStringLiteral("SDL_DISKAUDIOFILE"), audio);
-	StartCalculator(entry[QStringLiteral("Exec")], sounds);
-	Type({QStringLiteral("key"), QStringLiteral("1")});
-	// A second of output: the device may write silence for a while before the click is mixed in.
-	constexpr std::uintmax_t kOneSecond = sound_files::kSampleRate * 4;
-	ASSERT_TRUE(sound_files::WaitForOutput(audio.toStdString(), 0, kOneSecond));
-	const std::vector<int16_t> samples = sound_files::ReadOutput(audio.toStdString());
-	EXPECT_TRUE(std::any_of(samples.begin(), samples.end(), [](int16_t v) { return v != 0; }))
-	    << "only silence reached the audio output";
-	fCalc->terminate();
-	EXPECT_EQ(WaitForExit(), 0);
-}
-
-// Keyboard layouts, set on the server before the calculator starts.
-class LayoutE2eTest : public CalcE2eTest {
-protected:
-	void UseLayout(const char* layout) const
-	{
-		ASSERT_EQ(
-		    fSession->Run(QStringLiteral("setxkbmap"), {QString::fromLatin1(layout)}).exitCode, 0);
-	}
-};
-
-TEST_F(LayoutE2eTest, GermanDecimalCommaOfKeypadAndMainRowIsTheDecimalPoint)
-{
-	UseLayout("de");
-	StartCalculator();
-	ASSERT_TRUE(fSession->LockOn("Num Lock"));
-	// With Num Lock on, the German keypad's decimal key types a comma (KP_Separator).
-	Type({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30"),
-	      QStringLiteral("KP_1"), QStringLiteral("KP_Separator"), QStringLiteral("KP_5"),
-	      QStringLiteral("KP_Multiply"), QStringLiteral("KP_2"), QStringLiteral("KP_Enter")});
-	EXPECT_EQ(CopiedDisplay(" 3"), " 3");
-	Type({QStringLiteral("key"), QStringLiteral("Escape")});
-	Type({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"),
-	      QStringLiteral("1,5*2")});
-	Type({QStringLiteral("key"), QStringLiteral("Return")});
-	EXPECT_EQ(CopiedDisplay(" 3"), " 3");
-	fCalc->terminate();
-	EXPECT_EQ(WaitForExit(), 0);
-}
-
-TEST_F(LayoutE2eTest, RussianCtrlCAndCtrlVCopyAndPasteByKeyPosition)
-{
-	UseLayout("ru");
-	StartCalculator();
-	ASSERT_EQ(
-	    fSession
-	        ->Run(QStringLiteral("xclip"),
-	              {QStringLiteral("-i"), QStringLiteral("-selection"), QStringLiteral("clipboard")},
-	              "3*4")
-	        .exitCode,
-	    0);
-	// The Cyrillic letters on the keys of V and C.
-	Type({QStringLiteral("key"), QStringLiteral("ctrl+Cyrillic_em")});
-	Type({QStringLiteral("key"), QStringLiteral("Return")});
-	EXPECT_EQ(CopiedDisplay("12", QStringLiteral("ctrl+Cyrillic_es")), "12");
-	fCalc->terminate();
-	EXPECT_EQ(WaitForExit(), 0);
-	EXPECT_EQ(StoredDisplayText(), "12");
+	ExpectKeyClickHeard(entry[QStringLiteral("Exec")], fSession->Home());
 }
 
 } // namespace

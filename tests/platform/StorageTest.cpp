@@ -122,6 +122,16 @@ TEST_F(FindDirectoryTest, CreatesTheDirectoryOnlyWhenAsked)
 	EXPECT_EQ(find_directory(B_USER_SETTINGS_DIRECTORY, nullptr), B_BAD_VALUE);
 }
 
+// This test program lies in <build>/tests/platform: its installation's data is <build>/tests/share.
+TEST(FindDirectoryDataTest, SystemDataIsShareBesideTheProgramsDirectory)
+{
+	const fs::path program = fs::read_symlink("/proc/self/exe");
+	BPath path;
+	ASSERT_EQ(find_directory(B_SYSTEM_DATA_DIRECTORY, &path), B_OK);
+	EXPECT_EQ(fs::path(path.Path()), program.parent_path().parent_path() / "share");
+	EXPECT_EQ(find_directory(B_SYSTEM_DATA_DIRECTORY, nullptr), B_BAD_VALUE);
+}
+
 TEST(PathTest, NormalisesAndSplitsPaths)
 {
 	BPath path("/tmp//a/./b/../c/", "leaf");
