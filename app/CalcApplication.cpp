@@ -84,6 +84,11 @@ void CalcApplication::ArgvReceived(int32 argc, char** argv)
 	ReportUnknownArguments(argc, argv);
 }
 
+void CalcApplication::SaveRequested()
+{
+	StorePrefs();
+}
+
 bool CalcApplication::LoadPrefs()
 {
 	std::unique_ptr<BFile> file = FindPrefsFile();

@@ -7,6 +7,7 @@ inline constexpr uint32 B_QUIT_REQUESTED = four_char_code("_QRQ");
 inline constexpr uint32 B_ABOUT_REQUESTED = four_char_code("_ABR");
 inline constexpr uint32 B_READY_TO_RUN = four_char_code("_RTR");
 inline constexpr uint32 B_ARGV_RECEIVED = four_char_code("_ARG");
+inline constexpr uint32 B_SAVE_REQUESTED = four_char_code("_SVR");
 inline constexpr uint32 B_KEY_DOWN = four_char_code("_KYD");
 inline constexpr uint32 B_KEY_UP = four_char_code("_KYU");
 inline constexpr uint32 B_MOUSE_DOWN = four_char_code("_MDN");

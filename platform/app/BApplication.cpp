@@ -1,5 +1,6 @@
 // Implemented: the one application object and be_app, Run and Quit over Qt's event loop, the
-// hooks ArgvReceived, ReadyToRun, AboutRequested and QuitRequested, the list of windows.
+// hooks ArgvReceived, ReadyToRun, AboutRequested, SaveRequested and QuitRequested, the list of
+// windows.
 #include "platform/app/BApplication.h"
 
 #include <cassert>
@@ -81,6 +82,10 @@ void BApplication::ArgvReceived(int32, char**)
 {
 }
 
+void BApplication::SaveRequested()
+{
+}
+
 void BApplication::DispatchMessage(BMessage* message, BHandler* handler)
 {
 	if (handler == nullptr || handler == this) {
@@ -90,6 +95,9 @@ void BApplication::DispatchMessage(BMessage* message, BHandler* handler)
 			return;
 		case B_ARGV_RECEIVED:
 			DispatchArguments(this, message);
+			return;
+		case B_SAVE_REQUESTED:
+			SaveRequested();
 			return;
 		case B_READY_TO_RUN:
 			ReadyToRun();

@@ -14,7 +14,8 @@ class BWindow;
 // display to open, it says so in one line and ends the process with status 1. It quits when it
 // grants a
 // B_QUIT_REQUESTED, whoever sent it: a window, SIGTERM, SIGINT or SIGHUP (through a self-pipe)
-// or the desktop session ending. Destroying it destroys the windows that are left, the newest
+// or the desktop session ending; a session manager's save short of the end (a checkpoint, or
+// the save before a logout) calls SaveRequested and the program runs on. Destroying it destroys the windows that are left, the newest
 // first.
 class BApplication : public BLooper {
 public:
@@ -34,9 +35,11 @@ public:
 	virtual void AboutRequested();
 	// The arguments that the toolkit did not take, argv[0] (the program) first.
 	virtual void ArgvReceived(int32 argc, char** argv);
+	// The session manager asks the program to store its state now; it keeps running.
+	virtual void SaveRequested();
 
-	// Adds B_ABOUT_REQUESTED (AboutRequested), B_ARGV_RECEIVED (ArgvReceived, from "argv")
-	// and B_READY_TO_RUN (ReadyToRun) to the looper's routing.
+	// Adds B_ABOUT_REQUESTED (AboutRequested), B_ARGV_RECEIVED (ArgvReceived, from "argv"),
+	// B_SAVE_REQUESTED (SaveRequested) and B_READY_TO_RUN (ReadyToRun) to the looper's routing.
 	void DispatchMessage(BMessage* message, BHandler* handler) override;
 
 	int32 CountWindows() const;

@@ -1,8 +1,9 @@
 // Implemented: creating the QApplication (unless the process made one) with the program's
 // arguments, one line and exit status 1 when no display can be opened, the arguments Qt left
 // as B_ARGV_RECEIVED, Qt's event loop for Run, quit requests from SIGTERM, SIGINT and SIGHUP
-// through a self-pipe and from the session manager, deferred deletion of windows that quit,
-// the accessible interfaces of drawn views.
+// through a self-pipe, the session manager's saves as B_SAVE_REQUESTED and the end of the
+// session as a quit request, deferred deletion of windows that quit, the accessible interfaces
+// of drawn views.
 #include "platform/qt/ApplicationPrivate.h"
 
 #include <QAccessible>
@@ -87,8 +88,15 @@ ApplicationPrivate::ApplicationPrivate(BApplication* application, const char* si
 	QAccessible::installFactory(ViewAccessibleFactory);
 	WatchSignals();
 #ifndef QT_NO_SESSIONMANAGER
-	connect(qApp, &QGuiApplication::commitDataRequest, this,
-	        [this](QSessionManager&) { AskToQuit(); });
+	// A save is no end: at a checkpoint the session goes on, and at a logout the session
+	// manager ends the program afterwards, which ends Qt's loop (see Run). The program's data
+	// (commit) and its state for the next session are one and the same here.
+	const auto save = [this](QSessionManager&) {
+		BMessage request(B_SAVE_REQUESTED);
+		QtAccess::Dispatch(fApplication, &request, fApplication);
+	};
+	connect(qApp, &QGuiApplication::commitDataRequest, this, save);
+	connect(qApp, &QGuiApplication::saveStateRequest, this, save);
 #endif
 }
 

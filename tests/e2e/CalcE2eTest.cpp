@@ -1,6 +1,7 @@
 // The calculator end to end: the built program on a private Xvfb with a fresh home, driven
 // with xdotool, read back by screenshot, xclip, xset q, its output and its settings file.
 #include "tests/e2e/CalculatorLook.h"
+#include "tests/e2e/SessionManager.h"
 #include "tests/e2e/XvfbSession.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <QImage>
 #include <QThread>
 
+#include <X11/SM/SM.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -336,6 +338,40 @@ TEST_P(TypedSumTest, IsStoredAndShownAtTheNextStart)
 
 INSTANTIATE_TEST_SUITE_P(Endings, TypedSumTest, testing::Values("close", "sigterm"));
 
+// A session manager's checkpoint of any kind stores the settings and the calculator runs on;
+// only the end of the session ends it, storing once more.
+class SessionTest : public CalcE2eTest, public testing::WithParamInterface<int> {};
+
+TEST_P(SessionTest, CheckpointStoresAndOnlyTheSessionsEndQuits)
+{
+	SessionManager manager;
+	ASSERT_FALSE(manager.Address().isEmpty());
+	QProcessEnvironment environment = fSession->Environment();
+	environment.insert(QStringLiteral("SESSION_MANAGER"), manager.Address());
+	StartCalculatorWith(QStringLiteral(NUMILO_PATH), QStringLiteral(NUMILO_SOUND_DIR), {},
+	                    environment);
+	ASSERT_TRUE(manager.WaitForClient(10000)) << "the calculator did not register";
+	Type({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"),
+	      QStringLiteral("7+2")});
+	Type({QStringLiteral("key"), QStringLiteral("Return")});
+	ASSERT_EQ(CopiedDisplay(" 9"), " 9");
+
+	ASSERT_TRUE(manager.Checkpoint(GetParam(), 10000)) << "no successful save reported";
+	EXPECT_EQ(StoredDisplayText(), " 9");
+	ASSERT_EQ(fCalc->state(), QProcess::Running);
+	Type({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"),
+	      QStringLiteral("+1")});
+	Type({QStringLiteral("key"), QStringLiteral("Return")});
+	EXPECT_EQ(CopiedDisplay("10"), "10");
+
+	manager.Die();
+	EXPECT_EQ(WaitForExit(), 0);
+	EXPECT_EQ(StoredDisplayText(), "10");
+}
+
+INSTANTIATE_TEST_SUITE_P(SaveTypes, SessionTest,
+                         testing::Values(SmSaveLocal, SmSaveGlobal, SmSaveBoth));
+
 struct Finished {
 	int exitCode = -1;
 	std::string output;
@@ -381,7 +417,8 @@ TEST_F(CalcE2eTest, NoDisplayIsOneLineAndStatusOne)
 {
 	const Finished finished = RunWithoutDisplay(*fSession, {});
 	EXPECT_EQ(finished.exitCode, 1);
-	EXPECT_EQ(finished.error, "numilo: cannot open a display (DISPLAY or WAYLAND_DISPLAY unset?)\n");
+	EXPECT_EQ(finished.error,
+	          "numilo: cannot open a display (DISPLAY or WAYLAND_DISPLAY unset?)\n");
 	EXPECT_EQ(finished.output, "");
 	EXPECT_FALSE(QFile::exists(SettingsPath())) << "a start without a display wrote settings";
 }
