@@ -31,36 +31,31 @@ const EditShortcut sEditShortcuts[] = {
     {QKeySequence::Paste, Qt::Key_Paste, B_PASTE},
 };
 
-// The letter keys of the edit shortcuts by position, for layouts without Latin letters. On X11
-// and Wayland Qt's native scan code is the Linux key code plus 8.
+// Keys by position: on X11 and Wayland Qt's native scan code is the Linux key code plus 8.
+constexpr quint32 kScanCodeOffset = 8;
+
+// The letter keys of the edit shortcuts by position, for layouts without Latin letters.
 struct LetterPosition {
-	quint32 scanCode;
+	quint32 code;
 	Qt::Key key;
 };
 
-constexpr quint32 kScanCodeOffset = 8;
-
 const LetterPosition sLetterPositions[] = {
-    {KEY_X + kScanCodeOffset, Qt::Key_X},
-    {KEY_C + kScanCodeOffset, Qt::Key_C},
-    {KEY_V + kScanCodeOffset, Qt::Key_V},
-};
+    {KEY_X, Qt::Key_X}, {KEY_C, Qt::Key_C}, {KEY_V, Qt::Key_V}};
 
-// The character printed on each keypad key, which it types whatever the lock state: with Num
-// Lock off the digits and the decimal key arrive as the keys printed beside them.
+// The character printed on each keypad key, by its Linux key code: it types that whatever the
+// lock state and the layout. (With Num Lock off the digits and the decimal key arrive as the
+// keys printed beside them, and Qt does not mark keypad keys on every platform.)
 struct KeypadFace {
-	int key;
+	quint32 code;
 	char face;
 };
 
 const KeypadFace sKeypadFaces[] = {
-    {Qt::Key_0, '0'},        {Qt::Key_Insert, '0'}, {Qt::Key_1, '1'},      {Qt::Key_End, '1'},
-    {Qt::Key_2, '2'},        {Qt::Key_Down, '2'},   {Qt::Key_3, '3'},      {Qt::Key_PageDown, '3'},
-    {Qt::Key_4, '4'},        {Qt::Key_Left, '4'},   {Qt::Key_5, '5'},      {Qt::Key_Clear, '5'},
-    {Qt::Key_6, '6'},        {Qt::Key_Right, '6'},  {Qt::Key_7, '7'},      {Qt::Key_Home, '7'},
-    {Qt::Key_8, '8'},        {Qt::Key_Up, '8'},     {Qt::Key_9, '9'},      {Qt::Key_PageUp, '9'},
-    {Qt::Key_Period, '.'},   {Qt::Key_Comma, '.'},  {Qt::Key_Delete, '.'}, {Qt::Key_Slash, '/'},
-    {Qt::Key_Asterisk, '*'}, {Qt::Key_Minus, '-'},  {Qt::Key_Plus, '+'},
+    {KEY_KP0, '0'},        {KEY_KP1, '1'},     {KEY_KP2, '2'},    {KEY_KP3, '3'},
+    {KEY_KP4, '4'},        {KEY_KP5, '5'},     {KEY_KP6, '6'},    {KEY_KP7, '7'},
+    {KEY_KP8, '8'},        {KEY_KP9, '9'},     {KEY_KPDOT, '.'},  {KEY_KPSLASH, '/'},
+    {KEY_KPASTERISK, '*'}, {KEY_KPMINUS, '-'}, {KEY_KPPLUS, '+'},
 };
 
 struct KeyByte {
@@ -106,7 +101,7 @@ Qt::Key ShortcutKey(const QKeyEvent& event)
 {
 	if (IsNonLatinLetter(event.key())) {
 		for (const LetterPosition& position : sLetterPositions) {
-			if (event.nativeScanCode() == position.scanCode)
+			if (event.nativeScanCode() == position.code + kScanCodeOffset)
 				return position.key;
 		}
 	}
@@ -128,10 +123,8 @@ uint32 EditCommandFor(const QKeyEvent& event)
 
 std::optional<char> KeypadFaceFor(const QKeyEvent& event)
 {
-	if (!(event.modifiers() & Qt::KeypadModifier))
-		return std::nullopt;
 	for (const KeypadFace& entry : sKeypadFaces) {
-		if (event.key() == entry.key)
+		if (event.nativeScanCode() == entry.code + kScanCodeOffset)
 			return entry.face;
 	}
 	return std::nullopt;

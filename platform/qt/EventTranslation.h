@@ -18,8 +18,9 @@ class QMouseEvent;
 // Paste keys; on a layout without Latin letters Ctrl+X/C/V are the keys at those positions.
 // 0 for every other key.
 uint32 EditCommandFor(const QKeyEvent& event);
-// The character printed on a keypad key ('0'-'9', '.', '/', '*', '-', '+') whatever the lock
-// state and the layout's decimal separator; none for other keys.
+// The character printed on a keypad key ('0'-'9', '.', '/', '*', '-', '+'), found by the key's
+// position, whatever the lock state and the layout's decimal separator; none for other keys and
+// where the platform gives no position.
 std::optional<char> KeypadFaceFor(const QKeyEvent& event);
 // The Menu key and Shift+F10, which ask for the focus view's pop-up menu.
 bool IsPopUpMenuKey(const QKeyEvent& event);

@@ -151,6 +151,7 @@ INSTANTIATE_TEST_SUITE_P(Layouts, PositionedShortcutTest,
                                            PositionedKeyCase{0x424, "\x01", 38, 0}));
 
 struct KeypadCase {
+	quint32 scanCode; // the Linux key code plus 8
 	Qt::Key key;
 	const char* text;
 	const char* face;
@@ -161,8 +162,9 @@ class KeypadFaceTest : public InputTest, public ::testing::WithParamInterface<Ke
 TEST_P(KeypadFaceTest, KeyMessageCarriesTheFaceWhateverTheLockState)
 {
 	const KeypadCase& c = GetParam();
-	QTest::sendKeyEvent(QTest::Click, ViewWidget(), c.key, QString::fromUtf8(c.text),
-	                    Qt::KeypadModifier);
+	QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier, c.scanCode, 0, 0,
+	                QString::fromLatin1(c.text));
+	QApplication::sendEvent(ViewWidget(), &press);
 	ASSERT_EQ(fView->keyMessages.size(), 1u);
 	const char* face = nullptr;
 	ASSERT_EQ(fView->keyMessages[0].FindString("keypad", &face), B_OK);
@@ -173,26 +175,31 @@ TEST_P(KeypadFaceTest, KeyMessageCarriesTheFaceWhateverTheLockState)
 // operators, which no lock changes.
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeypadFaceTest,
-    ::testing::Values(KeypadCase{Qt::Key_0, "0", "0"}, KeypadCase{Qt::Key_4, "4", "4"},
-                      KeypadCase{Qt::Key_9, "9", "9"}, KeypadCase{Qt::Key_Period, ".", "."},
-                      KeypadCase{Qt::Key_Insert, "", "0"}, KeypadCase{Qt::Key_End, "", "1"},
-                      KeypadCase{Qt::Key_Down, "", "2"}, KeypadCase{Qt::Key_PageDown, "", "3"},
-                      KeypadCase{Qt::Key_Left, "", "4"}, KeypadCase{Qt::Key_Clear, "", "5"},
-                      KeypadCase{Qt::Key_Right, "", "6"}, KeypadCase{Qt::Key_Home, "", "7"},
-                      KeypadCase{Qt::Key_Up, "", "8"}, KeypadCase{Qt::Key_PageUp, "", "9"},
-                      KeypadCase{Qt::Key_Delete, "\x7f", "."}, KeypadCase{Qt::Key_Comma, ",", "."},
-                      KeypadCase{Qt::Key_Slash, "/", "/"}, KeypadCase{Qt::Key_Asterisk, "*", "*"},
-                      KeypadCase{Qt::Key_Minus, "-", "-"}, KeypadCase{Qt::Key_Plus, "+", "+"}));
+    ::testing::Values(
+        KeypadCase{90, Qt::Key_0, "0", "0"}, KeypadCase{83, Qt::Key_4, "4", "4"},
+        KeypadCase{81, Qt::Key_9, "9", "9"}, KeypadCase{91, Qt::Key_Period, ".", "."},
+        KeypadCase{90, Qt::Key_Insert, "", "0"}, KeypadCase{87, Qt::Key_End, "", "1"},
+        KeypadCase{88, Qt::Key_Down, "", "2"}, KeypadCase{89, Qt::Key_PageDown, "", "3"},
+        KeypadCase{83, Qt::Key_Left, "", "4"}, KeypadCase{84, Qt::Key_Clear, "", "5"},
+        KeypadCase{85, Qt::Key_Right, "", "6"}, KeypadCase{79, Qt::Key_Home, "", "7"},
+        KeypadCase{80, Qt::Key_Up, "", "8"}, KeypadCase{81, Qt::Key_PageUp, "", "9"},
+        KeypadCase{91, Qt::Key_Delete, "\x7f", "."}, KeypadCase{91, Qt::Key_Comma, ",", "."},
+        KeypadCase{106, Qt::Key_Slash, "/", "/"}, KeypadCase{63, Qt::Key_Asterisk, "*", "*"},
+        KeypadCase{82, Qt::Key_Minus, "-", "-"}, KeypadCase{86, Qt::Key_Plus, "+", "+"}));
 
 TEST_F(InputTest, KeysOffTheKeypadCarryNoFace)
 {
-	QTest::keyClick(ViewWidget(), Qt::Key_Left);
-	QTest::sendKeyEvent(QTest::Click, ViewWidget(), Qt::Key_4, QStringLiteral("4"), Qt::NoModifier);
-	ASSERT_EQ(fView->keyMessages.size(), 2u);
+	// The arrow key and the main row's 4 by their positions, and a keypad key without one.
+	QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier, 113, 0, 0, QString());
+	QApplication::sendEvent(ViewWidget(), &left);
+	QKeyEvent four(QEvent::KeyPress, Qt::Key_4, Qt::NoModifier, 13, 0, 0, QStringLiteral("4"));
+	QApplication::sendEvent(ViewWidget(), &four);
+	QTest::keyClick(ViewWidget(), Qt::Key_7, Qt::KeypadModifier);
+	ASSERT_EQ(fView->keyMessages.size(), 3u);
 	const char* face = nullptr;
 	for (const BMessage& message : fView->keyMessages)
 		EXPECT_NE(message.FindString("keypad", &face), B_OK);
-	EXPECT_EQ(fView->keys, (std::vector<std::string>{"\x1c", "4"}));
+	EXPECT_EQ(fView->keys, (std::vector<std::string>{"\x1c", "4", "7"}));
 }
 
 TEST_F(InputTest, PopUpMenuKeysAskForTheMenuAtTheViewsCentre)

@@ -2,26 +2,31 @@
 // cannot set the keyboard's locks, so there Auto Num Lock reads the keypad by position.
 #include "tests/view/ViewTestSupport.h"
 
-#include <QTest>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
 
 #include "platform/qt/QtAccess.h"
 
 namespace {
 
+// A keypad key as X11 and Wayland deliver it: its position is the native scan code, the Linux
+// key code plus 8.
 struct KeypadKey {
+	quint32 scanCode;
 	Qt::Key key;
 	const char* text;
 };
 
 // Num Lock off: the keys 4, 5, 7, the decimal key and 0 arrive as Left, Clear (Begin), Home,
 // Delete and Insert.
-const std::vector<KeypadKey> kLockOff = {{Qt::Key_Left, ""},
-                                         {Qt::Key_Clear, ""},
-                                         {Qt::Key_Home, ""},
-                                         {Qt::Key_Delete, "\x7f"},
-                                         {Qt::Key_Insert, ""}};
+const std::vector<KeypadKey> kLockOff = {{83, Qt::Key_Left, ""},
+                                         {84, Qt::Key_Clear, ""},
+                                         {79, Qt::Key_Home, ""},
+                                         {91, Qt::Key_Delete, "\x7f"},
+                                         {90, Qt::Key_Insert, ""}};
 // Num Lock on with a German layout: the decimal key types a comma; no lock changes "+".
-const std::vector<KeypadKey> kGermanLockOn = {{Qt::Key_Comma, ","}, {Qt::Key_Plus, "+"}};
+const std::vector<KeypadKey> kGermanLockOn = {{91, Qt::Key_Comma, ","}, {86, Qt::Key_Plus, "+"}};
 
 struct KeypadCase {
 	uint8 autoNumLock;
@@ -37,9 +42,11 @@ TEST_P(KeypadInputTest, KeysTypeTheirFacesWhereAutoNumLockCannotSetTheLock)
 	fView->Options()->autoNumLock = c.autoNumLock;
 	fView->MakeFocus(true);
 	Press("1 2");
-	for (const KeypadKey& key : *c.keys)
-		QTest::sendKeyEvent(QTest::Click, QtAccess::Widget(fView), key.key,
-		                    QString::fromLatin1(key.text), Qt::KeypadModifier);
+	for (const KeypadKey& key : *c.keys) {
+		QKeyEvent press(QEvent::KeyPress, key.key, Qt::KeypadModifier, key.scanCode, 0, 0,
+		                QString::fromLatin1(key.text));
+		QApplication::sendEvent(QtAccess::Widget(fView), &press);
+	}
 	EXPECT_EQ(Display(), c.display);
 }
 
