@@ -1,5 +1,6 @@
-// Implemented: the desktop-type window on X11 (frameless, kept below, below at showing), a
-// plain window on other platforms, and quitting through the application.
+// Implemented: the desktop-type window on X11 (frameless, kept below, below at showing); on
+// Wayland a frameless maximised window, asked to go below where the compositor allows; a plain
+// window on other platforms, and quitting through the application.
 #include "platform/shelf/ShelfWindow.h"
 
 #include <QGuiApplication>
@@ -17,6 +18,11 @@ bool IsX11()
 	return QGuiApplication::platformName() == QLatin1String("xcb");
 }
 
+bool IsWayland()
+{
+	return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 } // namespace
 
 ShelfWindow::ShelfWindow(BRect frame) : BWindow(frame, "Shelf", B_TITLED_WINDOW, 0)
@@ -25,6 +31,12 @@ ShelfWindow::ShelfWindow(BRect frame) : BWindow(frame, "Shelf", B_TITLED_WINDOW,
 		QWidget* widget = QtAccess::Widget(this);
 		widget->setAttribute(Qt::WA_X11NetWmWindowTypeDesktop);
 		widget->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint);
+	} else if (IsWayland()) {
+		// Wayland tells a client neither where its window is nor where the panels are: a
+		// maximised window is the one the compositor fits to the output's available area.
+		QWidget* widget = QtAccess::Widget(this);
+		widget->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+		widget->setWindowState(Qt::WindowMaximized);
 	}
 	fShelf = new ShelfView(Bounds());
 	AddChild(fShelf);
@@ -34,8 +46,8 @@ void ShelfWindow::ShowBehind()
 {
 	Show();
 	// Without a window manager to honour the desktop type the stacking order is the server's:
-	// lower the window explicitly.
-	if (IsX11())
+	// lower the window explicitly. Most Wayland compositors ignore the request.
+	if (IsX11() || IsWayland())
 		QtAccess::Widget(this)->lower();
 }
 

@@ -8,7 +8,8 @@ class ShelfView;
 
 class ShelfWindow : public BWindow {
 public:
-	// On X11 a desktop-type window, kept below the others; elsewhere a plain window.
+	// On X11 a desktop-type window, kept below the others; on Wayland a frameless window over
+	// the output's available area; elsewhere a plain window.
 	explicit ShelfWindow(BRect frame);
 
 	ShelfView* Shelf() const { return fShelf; }
