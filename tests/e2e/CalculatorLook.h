@@ -6,6 +6,7 @@
 #include <QPoint>
 
 #include <initializer_list>
+#include <optional>
 
 // Colours as 0xRRGGBB, as the screenshot's pixels are compared.
 inline constexpr QRgb kDisplay = 0x000000;
@@ -29,3 +30,6 @@ void ExpectPixels(const QImage& shot, QPoint origin, std::initializer_list<Expec
 // Expects the default 220 × 140 view drawn with its top-left corner at origin: the black
 // display strip, the keypad colour, and the light and dark bevels of the keys and the edges.
 void ExpectDefaultView(const QImage& shot, QPoint origin);
+// The top-left corner of the first place, row by row, where the screenshot shows the default
+// view as ExpectDefaultView expects it; for screens where the compositor places the window.
+std::optional<QPoint> FindDefaultView(const QImage& shot);

@@ -119,11 +119,12 @@ bool XvfbSession::StartServer(QSize screen)
 	return fDisplay >= 0;
 }
 
-XvfbSession::Result XvfbSession::Run(const QString& program, const QStringList& arguments,
-                                     const QByteArray& input, int timeoutMs) const
+XvfbSession::Result XvfbSession::RunIn(const QProcessEnvironment& environment,
+                                       const QString& program, const QStringList& arguments,
+                                       const QByteArray& input, int timeoutMs)
 {
 	QProcess process;
-	process.setProcessEnvironment(fEnvironment);
+	process.setProcessEnvironment(environment);
 	process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
 	process.start(program, arguments);
 	Result result;
@@ -185,7 +186,7 @@ bool XvfbSession::LockOn(const char* lock) const
 	return match.captured(1) == QStringLiteral("on");
 }
 
-void XvfbTest::SetUpTestSuite()
+void E2eTest::SetUpTestSuite()
 {
 	static int argc = 1;
 	static char name[] = "e2e_test";
@@ -193,7 +194,7 @@ void XvfbTest::SetUpTestSuite()
 	sApplication = std::make_unique<QCoreApplication>(argc, argv);
 }
 
-void XvfbTest::TearDownTestSuite()
+void E2eTest::TearDownTestSuite()
 {
 	sApplication.reset();
 }

@@ -17,7 +17,7 @@
 
 // Starts `Xvfb -displayfd 3 -noreset -screen 0 1024x768x24` (the server picks a free display,
 // so tests run in parallel; the screen may have another size) and stops it on destruction. HOME,
-// XDG_CONFIG_HOME and XDG_RUNTIME_DIR point into a fresh temporary directory.
+// XDG_CONFIG_HOME and XDG_RUNTIME_DIR (private, 0700) point into a fresh temporary directory.
 class XvfbSession {
 public:
 	explicit XvfbSession(QSize screen = QSize(1024, 768));
@@ -41,7 +41,14 @@ public:
 	};
 	// Runs a tool on the display and waits for it; exitCode -1 when it did not end in time.
 	Result Run(const QString& program, const QStringList& arguments, const QByteArray& input = {},
-	           int timeoutMs = 10000) const;
+	           int timeoutMs = 10000) const
+	{
+		return RunIn(fEnvironment, program, arguments, input, timeoutMs);
+	}
+	// The same in another environment.
+	static Result RunIn(const QProcessEnvironment& environment, const QString& program,
+	                    const QStringList& arguments, const QByteArray& input = {},
+	                    int timeoutMs = 10000);
 	// Whether `xset q` reports the lock ("Caps Lock", "Num Lock", "Scroll Lock") on; a report
 	// without it fails the test.
 	bool LockOn(const char* lock) const;
@@ -56,18 +63,23 @@ private:
 	QProcessEnvironment fEnvironment;
 };
 
-// Fixture of an end-to-end test: a QCoreApplication for the test program's QProcess work, and
-// a session started for each test. A derived SetUp calls this one first.
-class XvfbTest : public testing::Test {
+// Fixture of an end-to-end test: a QCoreApplication for the test program's QProcess work.
+class E2eTest : public testing::Test {
 protected:
 	static void SetUpTestSuite();
 	static void TearDownTestSuite();
-	void SetUp() override;
-
-	std::unique_ptr<XvfbSession> fSession;
 
 private:
 	static inline std::unique_ptr<QCoreApplication> sApplication;
+};
+
+// An end-to-end test with an X session started for each test. A derived SetUp calls this one
+// first.
+class XvfbTest : public E2eTest {
+protected:
+	void SetUp() override;
+
+	std::unique_ptr<XvfbSession> fSession;
 };
 
 // The program under test, talking one line per command over its standard input and output.

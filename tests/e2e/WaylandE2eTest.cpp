@@ -1,0 +1,323 @@
+// The calculator and the shelf end to end as native Wayland clients of a private weston: on its
+// headless backend for pictures compared with the X11 one, and on its X11 backend for input
+// injected with xdotool. The clipboard is read and set with wl-paste and wl-copy.
+#include "tests/e2e/CalculatorLook.h"
+#include "tests/e2e/WestonSession.h"
+
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QThread>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/app/BMessage.h"
+#include "platform/storage/BFile.h"
+
+namespace {
+
+constexpr QRgb kShelf = 0x3a4654; // 58, 70, 84
+constexpr int kTimeoutMs = 10000;
+
+// Polls until the condition holds; false after the timeout.
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs = kTimeoutMs)
+{
+	QDeadlineTimer deadline(timeoutMs);
+	while (!condition()) {
+		if (deadline.hasExpired())
+			return false;
+		QThread::msleep(20);
+	}
+	return true;
+}
+
+// A program under test with its standard output and error kept apart.
+class Program {
+public:
+	Program(const QProcessEnvironment& environment, const QString& path, const QString& directory)
+	{
+		fProcess.setProcessEnvironment(environment);
+		fProcess.setWorkingDirectory(directory);
+		fProcess.start(path, {});
+		fProcess.waitForStarted(kTimeoutMs);
+	}
+	~Program()
+	{
+		if (fProcess.state() != QProcess::NotRunning) {
+			fProcess.kill();
+			fProcess.waitForFinished(5000);
+		}
+	}
+	bool IsRunning() const { return fProcess.state() == QProcess::Running; }
+	// Ends it as the session does; its exit status, or -1 when it crashed or hung.
+	int Terminate()
+	{
+		fProcess.terminate();
+		if (!fProcess.waitForFinished(15000))
+			return -1;
+		fOutput = fProcess.readAllStandardOutput().toStdString();
+		fError = fProcess.readAllStandardError().toStdString();
+		return fProcess.exitStatus() == QProcess::NormalExit ? fProcess.exitCode() : -1;
+	}
+	const std::string& Output() const { return fOutput; }
+	const std::string& Error() const { return fError; }
+
+private:
+	QProcess fProcess;
+	std::string fOutput;
+	std::string fError;
+};
+
+class WaylandE2eTest : public E2eTest {
+protected:
+	void StartWeston(WestonSession::Backend backend)
+	{
+		fWeston = std::make_unique<WestonSession>(backend);
+		ASSERT_TRUE(fWeston->IsRunning()) << "weston did not start:\n" << fWeston->Log();
+		// Only the shelf registration beside the built shelf, never one of this machine.
+		fWeston->SetVariable(QStringLiteral("XDG_DATA_DIRS"),
+		                     QDir(fWeston->Home()).filePath(QStringLiteral("system-data")));
+	}
+
+	void TearDown() override
+	{
+		fCalc.reset();
+		fShelf.reset();
+		fWeston.reset();
+	}
+
+	QString ConfigPath(const char* name) const
+	{
+		return QDir(fWeston->Home()).filePath(QStringLiteral(".config/") + name);
+	}
+
+	// Starts the calculator beside its sounds and waits until the output shows its view.
+	void StartCalculator()
+	{
+		fCalc = std::make_unique<Program>(fWeston->Environment(), QStringLiteral(NUMILO_PATH),
+		                                  QStringLiteral(NUMILO_SOUND_DIR));
+		ASSERT_TRUE(fCalc->IsRunning());
+		std::optional<QPoint> found;
+		ASSERT_TRUE(WaitFor([&] {
+			return (found = FindDefaultView(fWeston->Screenshot())).has_value();
+		})) << "the calculator's view never showed";
+		fView = *found;
+	}
+
+	// Starts the shelf and waits until it covers the output below the panel.
+	void StartShelf()
+	{
+		fShelf = std::make_unique<Program>(fWeston->Environment(),
+		                                   QStringLiteral(NUMILO_SHELF_PATH), fWeston->Home());
+		ASSERT_TRUE(fShelf->IsRunning());
+		ASSERT_TRUE(WaitFor([&] {
+			const QImage shot = fWeston->Screenshot();
+			return PixelOf(shot, 2, WestonSession::kOutputHeight - 3) == kShelf &&
+			       PixelOf(shot, WestonSession::kOutputWidth - 3,
+			               WestonSession::kOutputHeight / 2) == kShelf;
+		})) << "the shelf never covered the output";
+	}
+
+	void Keys(const QString& keys) const
+	{
+		fWeston->Xdotool(
+		    {QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30"), keys});
+	}
+
+	std::string WaylandClipboard() const
+	{
+		return fWeston->Run(QStringLiteral("wl-paste"), {QStringLiteral("--no-newline")})
+		    .output.toStdString();
+	}
+
+	// Copies the display with Ctrl+C until the Wayland clipboard holds what is expected; what
+	// it holds in the end. wl-paste takes the keyboard focus for a moment, and may take it
+	// before weston has passed on the keys, so each try first gives the focus back by a click
+	// at this point (by default the calculator's title bar). Copying twice changes nothing.
+	std::string CopiedDisplay(const std::string& expected, std::optional<QPoint> focus = {}) const
+	{
+		std::string text;
+		WaitFor([&] {
+			fWeston->ClickAt(focus.value_or(TitleBar()));
+			Keys(QStringLiteral("ctrl+c"));
+			return (text = WaylandClipboard()) == expected;
+		});
+		return text;
+	}
+
+	// The settings file's window archive and the view archive in it.
+	void ReadSettings(BMessage* window, BMessage* view) const
+	{
+		BMessage settings;
+		BFile file(ConfigPath("Numilo_settings").toUtf8().constData(), B_READ_ONLY);
+		ASSERT_EQ(settings.Unflatten(&file), B_OK);
+		ASSERT_EQ(settings.FindMessage("window", window), B_OK);
+		ASSERT_EQ(window->FindMessage("_views", view), B_OK);
+	}
+
+	QPoint TitleBar() const { return fView + QPoint(60, -14); }
+	// Gives the calculator's window the keyboard focus again.
+	void ActivateCalculator() const { fWeston->ClickAt(TitleBar()); }
+
+	std::unique_ptr<WestonSession> fWeston;
+	std::unique_ptr<Program> fCalc;
+	std::unique_ptr<Program> fShelf;
+	QPoint fView; // the calculator view's top-left corner on the output
+};
+
+// The calculator's first picture on Wayland is the one it shows on X11, pixel for pixel, and a
+// normal start prints only the calculator's own lines.
+TEST_F(WaylandE2eTest, FirstStartShowsTheX11PictureAndPrintsNoWarnings)
+{
+	StartWeston(WestonSession::Backend::kHeadless);
+	QProcessEnvironment x11 = fWeston->X().Environment();
+	QImage x11Picture;
+	{
+		Program calc(x11, QStringLiteral(NUMILO_PATH), QStringLiteral(NUMILO_SOUND_DIR));
+		const auto found = fWeston->X().Run(QStringLiteral("xdotool"),
+		                                    {QStringLiteral("search"), QStringLiteral("--sync"),
+		                                     QStringLiteral("--onlyvisible"),
+		                                     QStringLiteral("--name"), QStringLiteral("^Numilo$")});
+		const QString window = QString::fromLatin1(found.output).split('\n').first().trimmed();
+		ASSERT_FALSE(window.isEmpty()) << "no calculator window on X11";
+		const QString file = QDir(fWeston->Home()).filePath(QStringLiteral("x11.png"));
+		ASSERT_TRUE(WaitFor([&] {
+			fWeston->X().Run(QStringLiteral("import"),
+			                 {QStringLiteral("-window"), window, QStringLiteral("png:") + file});
+			x11Picture = QImage(file);
+			return FindDefaultView(x11Picture) == QPoint(0, 0);
+		})) << "the X11 window was never drawn";
+		ASSERT_EQ(calc.Terminate(), 0);
+	}
+	ASSERT_TRUE(QFile::remove(ConfigPath("Numilo_settings")));
+
+	StartCalculator();
+	const QImage wayland = fWeston->Screenshot().copy(QRect(fView, x11Picture.size()));
+	ExpectDefaultView(wayland, QPoint(0, 0));
+	int differing = 0;
+	for (int y = 0; y < wayland.height(); y++) {
+		for (int x = 0; x < wayland.width(); x++)
+			differing += PixelOf(wayland, x, y) != PixelOf(x11Picture, x, y);
+	}
+	EXPECT_EQ(differing, 0) << "pixels that differ from the X11 picture";
+
+	ASSERT_EQ(fCalc->Terminate(), 0);
+	EXPECT_EQ(fCalc->Output(),
+	          "no preference file found.\nNo settings available: create as default.\n\n");
+	EXPECT_EQ(fCalc->Error(), "preferences file not found.\n");
+}
+
+TEST_F(WaylandE2eTest, TypedSumIsEvaluatedAndCopiedToTheWaylandClipboard)
+{
+	StartWeston(WestonSession::Backend::kX11);
+	StartCalculator();
+	fWeston->Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"),
+	                  QStringLiteral("7+2")});
+	Keys(QStringLiteral("Return"));
+	EXPECT_EQ(CopiedDisplay(" 9"), " 9");
+	EXPECT_EQ(fCalc->Terminate(), 0);
+}
+
+TEST_F(WaylandE2eTest, TextFromWlCopyIsPastedWithCtrlV)
+{
+	StartWeston(WestonSession::Backend::kX11);
+	StartCalculator();
+	ASSERT_EQ(fWeston->Run(QStringLiteral("wl-copy"), {QStringLiteral("3*4")}).exitCode, 0);
+	ASSERT_TRUE(WaitFor([&] { return WaylandClipboard() == "3*4"; }));
+	// wl-copy and wl-paste take the keyboard focus for a moment.
+	ActivateCalculator();
+	Keys(QStringLiteral("ctrl+v"));
+	Keys(QStringLiteral("Return"));
+	EXPECT_EQ(CopiedDisplay("12"), "12");
+	EXPECT_EQ(fCalc->Terminate(), 0);
+}
+
+// The compositor's Num Lock is the X server's under the X11 backend, off in a fresh Xvfb. The
+// calculator cannot switch it on, so with Auto Num Lock it reads the keypad by position: 7, the
+// decimal key, 5 and 4 arrive as Home, Delete, Begin and Left.
+TEST_F(WaylandE2eTest, KeypadTypesItsFacesWithTheCompositorsNumLockOff)
+{
+	StartWeston(WestonSession::Backend::kX11);
+	ASSERT_FALSE(fWeston->X().LockOn("Num Lock"));
+	StartCalculator();
+	Keys(QStringLiteral("KP_Home"));
+	Keys(QStringLiteral("KP_Delete"));
+	Keys(QStringLiteral("KP_Begin"));
+	Keys(QStringLiteral("KP_Multiply"));
+	Keys(QStringLiteral("KP_Left"));
+	Keys(QStringLiteral("KP_Enter"));
+	EXPECT_EQ(CopiedDisplay("30"), "30");
+	EXPECT_FALSE(fWeston->X().LockOn("Num Lock"));
+	EXPECT_EQ(fCalc->Terminate(), 0);
+}
+
+TEST_F(WaylandE2eTest, SigtermStoresTheViewAndTheNextStartRestoresIt)
+{
+	StartWeston(WestonSession::Backend::kX11);
+	StartCalculator();
+	Keys(QStringLiteral("5"));
+	ASSERT_EQ(CopiedDisplay("5"), "5");
+	ASSERT_EQ(fCalc->Terminate(), 0);
+	BMessage window, view;
+	ReadSettings(&window, &view);
+	const char* text = nullptr;
+	ASSERT_EQ(view.FindString("displayText", &text), B_OK);
+	EXPECT_STREQ(text, "5");
+	BRect frame;
+	ASSERT_EQ(window.FindRect("_frame", &frame), B_OK);
+	EXPECT_EQ(frame.Width(), 220);
+	EXPECT_EQ(frame.Height(), 140);
+
+	StartCalculator();
+	Keys(QStringLiteral("1"));
+	EXPECT_EQ(CopiedDisplay("51"), "51");
+	ASSERT_EQ(fCalc->Terminate(), 0);
+	EXPECT_NE(fCalc->Output().find("Loaded preferences.\n"), std::string::npos) << fCalc->Output();
+	EXPECT_EQ(fCalc->Error(), "") << "a restored window's start prints nothing either";
+}
+
+// The shelf fills the output below weston's panel, and the handle dragged onto it from the
+// calculator becomes a live replicant there, stored when the shelf ends.
+TEST_F(WaylandE2eTest, HandleDraggedOntoTheShelfBecomesALiveReplicant)
+{
+	StartWeston(WestonSession::Backend::kX11);
+	StartShelf();
+	EXPECT_NE(PixelOf(fWeston->Screenshot(), WestonSession::kOutputWidth / 2, 4), kShelf)
+	    << "the shelf covers the panel";
+	StartCalculator();
+	// Onto the shelf in the half of the output that the calculator leaves free.
+	const QPoint drop(fView.x() > WestonSession::kOutputWidth / 2 ? 60 : 700, 400);
+	fWeston->Drag(fView + QPoint(217, 137), drop);
+	// Weston draws its pointer into the output: out of the way of the replicant's pixels.
+	fWeston->PointAt(QPoint(WestonSession::kOutputWidth / 2, WestonSession::kOutputHeight - 8));
+	const QRect around(drop - QPoint(40, 40), QSize(300, 220));
+	std::optional<QPoint> replicant;
+	ASSERT_TRUE(WaitFor([&] {
+		return (replicant = FindDefaultView(fWeston->Screenshot().copy(around))).has_value();
+	})) << "no replicant appeared";
+	const QPoint origin = around.topLeft() + *replicant;
+
+	// "7", "+", "2", "=" on the replicant's keys, 44 by 28 units under a strip of 28.
+	for (const QPoint key : {QPoint(0, 0), QPoint(3, 2), QPoint(1, 2), QPoint(3, 3)})
+		fWeston->ClickAt(origin + QPoint(22 + 44 * key.x(), 42 + 28 * key.y()));
+	EXPECT_EQ(CopiedDisplay(" 9", drop + QPoint(260, 60)), " 9")
+	    << "clicked on the shelf beside it";
+
+	EXPECT_EQ(fCalc->Terminate(), 0);
+	ASSERT_EQ(fShelf->Terminate(), 0) << fShelf->Error();
+	EXPECT_EQ(fShelf->Error(), "");
+	BMessage shelf, stored;
+	BFile file(ConfigPath("numilo_shelf").toUtf8().constData(), B_READ_ONLY);
+	ASSERT_EQ(shelf.Unflatten(&file), B_OK);
+	ASSERT_EQ(shelf.FindMessage("replicant", &stored), B_OK);
+	const char* text = nullptr;
+	ASSERT_EQ(stored.FindString("displayText", &text), B_OK);
+	EXPECT_STREQ(text, " 9");
+}
+
+} // namespace
