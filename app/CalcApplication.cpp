@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "app/AboutWindow.h"
 #include "app/CalcWindow.h"
 #include "app/CommandLine.h"
 #include "app/Numilo.h"
@@ -75,8 +76,12 @@ void CalcApplication::ReadyToRun()
 {
 }
 
+// A window of its own, in front of the calculator's.
 void CalcApplication::AboutRequested()
 {
+	auto* about = new AboutWindow();
+	about->AddToSubset(fCalcWindow);
+	about->Show();
 }
 
 void CalcApplication::ArgvReceived(int32 argc, char** argv)

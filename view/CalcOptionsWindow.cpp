@@ -48,6 +48,7 @@ CalcOptionsWindow::CalcOptionsWindow(BRect frame, CalcOptions* options)
 	fOkButton = AddButton("okButton", "OK", true, right, bottom);
 	fCancelButton = AddButton("cancelButton", "Cancel", false,
 	                          fOkButton->Frame().left - kButtonSpacing, bottom);
+	SetCancelButton(fCancelButton);
 }
 
 CalcOptionsWindow::~CalcOptionsWindow()

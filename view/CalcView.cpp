@@ -524,6 +524,9 @@ void CalcView::MessageReceived(BMessage* message)
 void CalcView::OpenOptionsWindow()
 {
 	fOptionsWindow = new CalcOptionsWindow(BRect(30, 50, 230, 200), fOptions);
+	// The dialog belongs to the window of the view it edits; the application deletes windows
+	// newest first, so the dialog goes before that window does.
+	fOptionsWindow->AddToSubset(Window());
 	fOptionsWindow->Show();
 }
 

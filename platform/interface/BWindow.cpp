@@ -260,6 +260,24 @@ void BWindow::ViewLeaving(BView* view)
 		fFocus = nullptr;
 	if (fDefaultButton == view)
 		fDefaultButton = nullptr;
+	if (fCancelButton == view)
+		fCancelButton = nullptr;
+}
+
+status_t BWindow::AddToSubset(BWindow* window)
+{
+	if (window == nullptr || window == this)
+		return B_BAD_VALUE;
+	fPrivate->SetTransientParent(window->fPrivate.get());
+	return B_OK;
+}
+
+status_t BWindow::RemoveFromSubset(BWindow* window)
+{
+	if (window == nullptr)
+		return B_BAD_VALUE;
+	fPrivate->SetTransientParent(nullptr);
+	return B_OK;
 }
 
 // A hidden window keeps the frame it had when it was hidden: what the desktop does to it then is

@@ -66,6 +66,15 @@ public:
 	// The button that the Enter key presses when no view takes the key; null for none.
 	void SetDefaultButton(BButton* button);
 	BButton* DefaultButton() const { return fDefaultButton; }
+	// The button that the Escape key presses when no view takes the key; null for none.
+	void SetCancelButton(BButton* button) { fCancelButton = button; }
+	BButton* CancelButton() const { return fCancelButton; }
+
+	// Makes this window belong to window, where the desktop allows (a transient window on X11
+	// and Wayland): it stays above it and goes with it. window must outlive this one, or leave
+	// the subset first.
+	status_t AddToSubset(BWindow* window);
+	status_t RemoveFromSubset(BWindow* window);
 
 private:
 	friend class BView;
@@ -88,6 +97,7 @@ private:
 	ChildViews fChildren;
 	BView* fFocus = nullptr;
 	BButton* fDefaultButton = nullptr;
+	BButton* fCancelButton = nullptr;
 	bool fShownOnce = false;
 	bool fQuitting = false;
 };

@@ -1,6 +1,7 @@
 // Implemented: close box as B_QUIT_REQUESTED, desktop moves and resizes, a change of screen
-// (device pixel ratio), Enter for the default button, other unclaimed keys as B_KEY_DOWN to the
-// window, whether positions are known, frames kept on a screen. Ignored: everything else.
+// (device pixel ratio), Enter for the default button and Escape for the cancel button, other
+// unclaimed keys as B_KEY_DOWN to the window, the focus shown from the first show, transient
+// parents, whether positions are known, frames kept on a screen. Ignored: everything else.
 #include "platform/qt/WindowPrivate.h"
 
 #include <QCloseEvent>
@@ -9,6 +10,7 @@
 #include <QMoveEvent>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QWindow>
 
 #include "platform/app/BMessage.h"
 #include "platform/interface/BButton.h"
@@ -19,6 +21,14 @@
 
 WindowWidget::WindowWidget(BWindow* window) : fWindow(window)
 {
+}
+
+void WindowWidget::showEvent(QShowEvent* event)
+{
+	// The control that has the focus when the window opens shows it, as after a Tab; Qt
+	// otherwise shows it only once the keyboard has moved it.
+	setAttribute(Qt::WA_KeyboardFocusChange);
+	QWidget::showEvent(event);
 }
 
 bool WindowWidget::event(QEvent* event)
@@ -51,12 +61,28 @@ void WindowWidget::keyPressEvent(QKeyEvent* event)
 	BButton* button = fWindow->DefaultButton();
 	if (enter && button != nullptr && QtAccess::Press(button))
 		return;
+	const bool escape = event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier;
+	BButton* cancel = fWindow->CancelButton();
+	if (escape && cancel != nullptr && QtAccess::Press(cancel))
+		return;
 	std::optional<BMessage> message = KeyDownMessage(*event);
 	if (!message) {
 		event->ignore();
 		return;
 	}
 	QtAccess::Dispatch(fWindow, &*message, fWindow);
+}
+
+void WindowPrivate::SetTransientParent(WindowPrivate* parent)
+{
+	// The native windows are made now, so that the relation is there from the first map.
+	fWidget->winId();
+	QWindow* parentWindow = nullptr;
+	if (parent != nullptr) {
+		parent->fWidget->winId();
+		parentWindow = parent->fWidget->windowHandle();
+	}
+	fWidget->windowHandle()->setTransientParent(parentWindow);
 }
 
 bool WindowPrivate::PositionsKnown()

@@ -20,6 +20,7 @@ protected:
 	void closeEvent(QCloseEvent* event) override;
 	void moveEvent(QMoveEvent* event) override;
 	void resizeEvent(QResizeEvent* event) override;
+	void showEvent(QShowEvent* event) override;
 	void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -31,6 +32,9 @@ public:
 	explicit WindowPrivate(BWindow* window) : fWidget(std::make_unique<WindowWidget>(window)) {}
 
 	WindowWidget* Widget() const { return fWidget.get(); }
+	// The desktop's owner of this window (WM_TRANSIENT_FOR, xdg_toplevel's parent); null for
+	// none.
+	void SetTransientParent(WindowPrivate* parent);
 
 	// False where the desktop never tells a client where its window is (Wayland): moves reported
 	// there say nothing, and a frame cannot be placed.

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 #include <cctype>
 #include <deque>
@@ -27,7 +28,7 @@ namespace {
 
 const BRect kViewFrame(30, 50, 230, 200);
 
-enum class Ending { kOk, kCancel, kEnterOnWindow, kEnterOnCheckBox, kCloseBox };
+enum class Ending { kOk, kCancel, kEnterOnWindow, kEnterOnCheckBox, kEscapeOnCheckBox, kCloseBox };
 
 const char* EndingName(Ending ending)
 {
@@ -40,6 +41,8 @@ const char* EndingName(Ending ending)
 		return "Enter on the window";
 	case Ending::kEnterOnCheckBox:
 		return "Enter on a check box";
+	case Ending::kEscapeOnCheckBox:
+		return "Escape on a check box";
 	case Ending::kCloseBox:
 		return "close box";
 	}
@@ -92,6 +95,9 @@ protected:
 			break;
 		case Ending::kEnterOnCheckBox:
 			QTest::keyClick(QtAccess::Widget(Box(dialog, "audioFeedbackCheckBox")), Qt::Key_Enter);
+			break;
+		case Ending::kEscapeOnCheckBox:
+			QTest::keyClick(QtAccess::Widget(Box(dialog, "autoNumLockCheckBox")), Qt::Key_Escape);
 			break;
 		case Ending::kCloseBox:
 			widget->close();
@@ -276,7 +282,8 @@ TEST_P(WriteBackTest, AnyFlagThatIsOnIsWrittenBackAsOne)
 
 INSTANTIATE_TEST_SUITE_P(Endings, WriteBackTest,
                          ::testing::Values(Ending::kOk, Ending::kCancel, Ending::kEnterOnWindow,
-                                           Ending::kEnterOnCheckBox, Ending::kCloseBox),
+                                           Ending::kEnterOnCheckBox, Ending::kEscapeOnCheckBox,
+                                           Ending::kCloseBox),
                          [](const ::testing::TestParamInfo<Ending>& info) {
 	                         std::string name = EndingName(info.param);
 	                         std::erase_if(name, [](char c) { return !std::isalnum(c); });
@@ -329,6 +336,30 @@ TEST_F(OptionsWindowTest, ForgottenRecordIsNotWritten)
 	EXPECT_EQ(forgotten.autoNumLock, 1);
 	EXPECT_EQ(forgotten.audioFeedback, 0);
 	EXPECT_EQ(kept.audioFeedback, 1);
+}
+
+// Opened from a view, the dialog belongs to the view's window (a transient window), Escape is
+// its "Cancel" button, and the focus it opens with shows.
+TEST_F(OptionsWindowTest, DialogBelongsToTheViewsWindowAndShowsItsFocus)
+{
+	auto* window = new BWindow(BRect(300, 300, 520, 440), "calculator", B_TITLED_WINDOW, 0);
+	auto* view = new CalcView(window->Bounds(), "7 8 9", make_color(51, 102, 152, 255));
+	window->AddChild(view);
+	window->Show();
+	BMessage command(kMsgOptions);
+	QtAccess::Dispatch(window, &command, view);
+	auto* dialog = dynamic_cast<CalcOptionsWindow*>(be_app->WindowAt(be_app->CountWindows() - 1));
+	ASSERT_NE(dialog, nullptr) << "the view opened no dialog";
+
+	QWidget* dialogWidget = QtAccess::Widget(dialog);
+	ASSERT_NE(dialogWidget->windowHandle(), nullptr);
+	EXPECT_EQ(dialogWidget->windowHandle()->transientParent(),
+	          QtAccess::Widget(window)->windowHandle());
+	EXPECT_EQ(dialog->CancelButton(), Button(dialog, "cancelButton"));
+	EXPECT_TRUE(dialogWidget->testAttribute(Qt::WA_KeyboardFocusChange));
+	EXPECT_EQ(dialog->Frame(), kViewFrame) << "the placement is the dialog's own";
+	Close(dialog, Ending::kEscapeOnCheckBox);
+	delete window;
 }
 
 // The view's record dies with the view; the dialog it opened closes afterwards. Run under
