@@ -12,7 +12,6 @@ constexpr rgb_color sFaceColor = {216, 216, 216, 255};
 constexpr rgb_color sLightColor = {255, 255, 255, 255};
 constexpr rgb_color sShadowColor = {128, 128, 128, 255};
 constexpr rgb_color sGripColor = {64, 64, 64, 255};
-// Where BView::Archive puts the child views' archives.
 
 } // namespace
 

@@ -23,8 +23,8 @@ class BWindow : public BLooper {
 public:
 	BWindow(BRect frame, const char* title, window_type type, uint32 flags,
 	        uint32 workspaces = B_CURRENT_WORKSPACE);
-	// Rebuilds frame, title, type, flags and workspaces, and the child views from their archives
-	// through instantiation.
+	// Rebuilds frame, title, flags and workspaces, and the child views from their archives
+	// through instantiation. The type is not read back: every window is B_TITLED_WINDOW.
 	explicit BWindow(BMessage* archive);
 	~BWindow() override;
 

@@ -63,6 +63,14 @@ INSTANTIATE_TEST_SUITE_P(
                     ValueCase{"1e10%7", 2147483647 % 7}, ValueCase{"-1e10%7", -2147483647 % 7 - 1},
                     ValueCase{"1e308*10", INFINITY}));
 
+// "%" binds as "*" and "/" do, more tightly than "+" and "-" on either side.
+INSTANTIATE_TEST_SUITE_P(
+    ModulusAmongSums, ExpressionValue,
+    testing::Values(ValueCase{"7+1%4", 7 + 1 % 4}, ValueCase{"9-5%3", 9 - 5 % 3},
+                    ValueCase{"7%4+1", 7 % 4 + 1}, ValueCase{"8%5-1", 8 % 5 - 1},
+                    ValueCase{"10-8%5-1", 10 - 8 % 5 - 1}, ValueCase{"2+7%4*3", 2 + 7 % 4 * 3},
+                    ValueCase{"-7%3+1", -7 % 3 + 1}, ValueCase{"1-9%4%3", 1 - 9 % 4 % 3}));
+
 INSTANTIATE_TEST_SUITE_P(
     Functions, ExpressionValue,
     testing::Values(ValueCase{"sin(0)", 0}, ValueCase{"cos(0)", 1}, ValueCase{"SQRT(16)", 4},

@@ -2,9 +2,11 @@
 // with text and with a colour, at a drop point in screen coordinates; and the data that a drag
 // of a message offers to other programs.
 #include <QColor>
+#include <QDrag>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstring>
@@ -120,14 +122,28 @@ TEST_F(DropTest, DataWithNothingToTakeIsRefused)
 	EXPECT_TRUE(fView->received.empty());
 }
 
+// With no desktop to drop on, the drag ends by itself: a drag still running after the bound is
+// cancelled and counts as hung. Nothing reaches the view that started it.
 TEST_F(DropTest, DragMessageReturnsWithoutADesktopToDropOn)
 {
+	constexpr int kHungAfterMs = 10000;
 	BMessage dragged(B_MIME_DATA);
 	dragged.AddData("text/plain", B_MIME_TYPE, "7", 1);
+	bool hung = false;
+	QTimer watchdog;
+	watchdog.setSingleShot(true);
+	QObject::connect(&watchdog, &QTimer::timeout, [&] {
+		hung = true;
+		QDrag::cancel();
+	});
+	watchdog.start(kHungAfterMs);
 	fWindow->Lock();
 	fView->DragMessage(&dragged, BRect(0, 0, 220, 28));
 	fWindow->Unlock();
-	SUCCEED();
+	watchdog.stop();
+	EXPECT_FALSE(hung) << "DragMessage did not return";
+	ProcessEvents();
+	EXPECT_TRUE(fView->received.empty());
 }
 
 TEST(MimeMapping, DraggedMessageOffersTextAndColourToOtherPrograms)

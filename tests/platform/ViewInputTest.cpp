@@ -55,10 +55,20 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyBytesTest,
                                            KeyCase{Qt::Key_Eacute, Qt::NoModifier, "\xc3\xa9",
                                                    "\xc3\xa9"}));
 
-TEST_F(InputTest, KeyMessageCarriesBytesAndModifiers)
+struct ModifierCase {
+	Qt::KeyboardModifiers held;
+	int32 bits;
+};
+
+class KeyModifiersTest : public InputTest, public ::testing::WithParamInterface<ModifierCase> {};
+
+// Each modifier has its own bit (Alt is the command key, Super the option key); the keypad and
+// layout-group flags of the event are not modifiers. The locks are not in a key's message:
+// modifiers() reports them.
+TEST_P(KeyModifiersTest, KeyMessageCarriesBytesAndModifierBits)
 {
 	QTest::sendKeyEvent(QTest::Click, ViewWidget(), Qt::Key_Plus, QStringLiteral("+"),
-	                    Qt::ShiftModifier);
+	                    GetParam().held);
 	ASSERT_EQ(fView->keyMessages.size(), 1u);
 	const BMessage& message = fView->keyMessages[0];
 	EXPECT_EQ(message.what, B_KEY_DOWN);
@@ -67,8 +77,21 @@ TEST_F(InputTest, KeyMessageCarriesBytesAndModifiers)
 	EXPECT_STREQ(bytes, "+");
 	int32 modifiers = 0;
 	ASSERT_EQ(message.FindInt32("modifiers", &modifiers), B_OK);
-	EXPECT_EQ(modifiers, B_SHIFT_KEY);
+	EXPECT_EQ(modifiers, GetParam().bits);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Modifiers, KeyModifiersTest,
+    ::testing::Values(
+        ModifierCase{Qt::NoModifier, 0}, ModifierCase{Qt::ShiftModifier, B_SHIFT_KEY},
+        ModifierCase{Qt::ControlModifier, B_CONTROL_KEY},
+        ModifierCase{Qt::AltModifier, B_COMMAND_KEY}, ModifierCase{Qt::MetaModifier, B_OPTION_KEY},
+        ModifierCase{Qt::KeypadModifier, 0},
+        ModifierCase{Qt::GroupSwitchModifier | Qt::ShiftModifier, B_SHIFT_KEY},
+        ModifierCase{Qt::ShiftModifier | Qt::AltModifier, B_SHIFT_KEY | B_COMMAND_KEY},
+        ModifierCase{Qt::ControlModifier | Qt::MetaModifier, B_CONTROL_KEY | B_OPTION_KEY},
+        ModifierCase{Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier,
+                     B_SHIFT_KEY | B_CONTROL_KEY | B_COMMAND_KEY | B_OPTION_KEY}));
 
 TEST_F(InputTest, ModifierKeysAloneGiveNothing)
 {
@@ -262,7 +285,9 @@ INSTANTIATE_TEST_SUITE_P(
                       MouseCase{Qt::RightButton, Qt::NoModifier, B_SECONDARY_MOUSE_BUTTON, 0},
                       MouseCase{Qt::MiddleButton, Qt::NoModifier, B_TERTIARY_MOUSE_BUTTON, 0},
                       MouseCase{Qt::LeftButton, Qt::ShiftModifier | Qt::ControlModifier,
-                                B_PRIMARY_MOUSE_BUTTON, B_SHIFT_KEY | B_CONTROL_KEY}));
+                                B_PRIMARY_MOUSE_BUTTON, B_SHIFT_KEY | B_CONTROL_KEY},
+                      MouseCase{Qt::LeftButton, Qt::AltModifier | Qt::MetaModifier,
+                                B_PRIMARY_MOUSE_BUTTON, B_COMMAND_KEY | B_OPTION_KEY}));
 
 TEST_F(InputTest, DoubleClickCountsTwoClicks)
 {

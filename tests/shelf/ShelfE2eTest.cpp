@@ -2,8 +2,8 @@
 // handle dragged out of the calculator with xdotool becomes a live replicant on the shelf, which
 // keeps it across a restart and lets it go by its handle's menu. Read back by screenshot, the
 // clipboard and the shelf file.
-#include "tests/e2e/XvfbSession.h"
 #include "tests/e2e/CalculatorLook.h"
+#include "tests/e2e/XvfbSession.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include <QThread>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/app/BMessage.h"
@@ -150,9 +151,9 @@ protected:
 		fCalc->setWorkingDirectory(QStringLiteral(NUMILO_SOUND_DIR));
 		fCalc->start(QStringLiteral(NUMILO_PATH), {});
 		ASSERT_TRUE(fCalc->waitForStarted(10000));
-		const QString window = WaitForWindow(QStringLiteral("^Numilo$"));
-		ASSERT_FALSE(window.isEmpty()) << "no calculator window";
-		fCalcFrame = Geometry(window);
+		fCalcWindow = WaitForWindow(QStringLiteral("^Numilo$"));
+		ASSERT_FALSE(fCalcWindow.isEmpty()) << "no calculator window";
+		fCalcFrame = Geometry(fCalcWindow);
 		ASSERT_EQ(fCalcFrame.size(), QSize(221, 141));
 		ASSERT_TRUE(WaitForPixel(fCalcFrame.x() + 3, fCalcFrame.y() + 31, kKeypad))
 		    << "the calculator was never drawn";
@@ -178,36 +179,70 @@ protected:
 		return true;
 	}
 
-	void Pause(int milliseconds) const
+	// The picture of the calculator's drag, which follows the pointer: its visible window other
+	// than its main window; an invalid rectangle while it shows none.
+	QRect DragPicture() const
 	{
-		QThread::msleep(static_cast<unsigned long>(milliseconds));
+		const auto found =
+		    fSession->Run(QStringLiteral("xdotool"),
+		                  {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+		                   QStringLiteral("--pid"), QString::number(fCalc->processId())});
+		for (const QByteArray& line : found.output.split('\n')) {
+			const QString window = QString::fromLatin1(line).trimmed();
+			if (!window.isEmpty() && window != fCalcWindow)
+				return Geometry(window);
+		}
+		return QRect();
+	}
+
+	// Waits until the drag's picture shows with its hot spot at point: the calculator has taken
+	// the pointer's move there. The first call, with no hot spot yet, learns it.
+	bool WaitForDragPictureAt(QPoint point, std::optional<QPoint>& hotSpot) const
+	{
+		QDeadlineTimer deadline(5000);
+		do {
+			const QRect picture = DragPicture();
+			if (picture.isValid() && !hotSpot)
+				hotSpot = point - picture.topLeft();
+			if (picture.isValid() && picture.topLeft() + *hotSpot == point)
+				return true;
+			QThread::msleep(20);
+		} while (!deadline.hasExpired());
+		return false;
+	}
+
+	void MovePointer(QPoint point) const
+	{
+		Xdotool(
+		    {QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y())});
 	}
 
 	// Presses the primary button on the calculator's handle, moves to the drop point in steps
-	// and lets go there, as a user drags it out.
+	// and lets go there, as a user drags it out. Each step waits until the calculator has
+	// moved its drag's picture, and so told the shelf where the drag is; the last is made twice,
+	// so that the shelf has answered before the button goes up.
 	void DragHandleOut()
 	{
 		const QPoint handle = fCalcFrame.topLeft() + QPoint(217, 137);
-		Xdotool({QStringLiteral("mousemove"), QString::number(handle.x()),
-		         QString::number(handle.y())});
-		Pause(100);
+		MovePointer(handle);
 		Xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
-		Pause(300);
-		for (int step = 1; step <= 5; step++) {
-			const QPoint point = handle + (QPoint(kDropX, kDropY) - handle) * step / 5;
-			Xdotool({QStringLiteral("mousemove"), QString::number(point.x()),
-			         QString::number(point.y())});
-			Pause(80);
+		std::optional<QPoint> hotSpot;
+		ASSERT_TRUE(WaitForDragPictureAt(handle, hotSpot)) << "the handle started no drag";
+		const QPoint drop(kDropX, kDropY);
+		for (const QPoint point : {handle + (drop - handle) / 5, handle + (drop - handle) * 2 / 5,
+		                           handle + (drop - handle) * 3 / 5,
+		                           handle + (drop - handle) * 4 / 5, drop + QPoint(1, 1), drop}) {
+			MovePointer(point);
+			ASSERT_TRUE(WaitForDragPictureAt(point, hotSpot)) << "the drag did not follow";
 		}
-		Pause(200);
 		Xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
 	}
 
+	// Clicks go to one program in the order given, so nothing needs to wait between them.
 	void ClickAt(QPoint point, const char* button = "1") const
 	{
 		Xdotool({QStringLiteral("mousemove"), QString::number(point.x()),
 		         QString::number(point.y()), QStringLiteral("click"), QString::fromLatin1(button)});
-		Pause(100);
 	}
 
 	void ClickReplicantKey(int column, int row) const
@@ -262,6 +297,7 @@ protected:
 	std::unique_ptr<QProcess> fShelf;
 	std::unique_ptr<QProcess> fCalc;
 	QString fShelfWindow;
+	QString fCalcWindow;
 	QRect fCalcFrame;
 	std::string fShelfError;
 };
