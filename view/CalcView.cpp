@@ -383,12 +383,12 @@ void CalcView::DrawDisplay(BRect updateRect, const Geometry& layout)
 	    BPoint(fWidth, float(layout.displayHeight - layout.displayHeight * kBaselineRatio)));
 }
 
-// Only what meets the update rectangle is drawn again: the vertical lines within its rows, the
-// bevel pairs and the bottom line whose rows lie in it, and the labels of the rows whose ink
-// may reach it. A label's ink stays within its cell and half a key height around it (the font
-// is 0.6 key heights, its baseline 0.2 above the cell's bottom). So the strip's updates, whose
-// rectangle meets the keypad only in its top row, draw the lines of that row and the first
-// row's labels, not all the labels of the keypad; a full update draws everything.
+// Only what meets the update rectangle is drawn again: the vertical lines across its rows (two
+// unit rows at least, as a line one unit long is a dot), the bevel pairs and the bottom line
+// whose rows lie there, and the labels whose ink (the font's height around their baseline, and
+// a unit for the glyphs' soft edges) may reach there. So the strip's updates, whose rectangle
+// meets the keypad only in its top row, draw the lines there and no label unless the keys are
+// too small for their ink to stay clear of that row; a full update draws everything.
 void CalcView::DrawKeypad(BRect updateRect, const Geometry& layout)
 {
 	SetHighColor(fBaseColor);
@@ -396,8 +396,10 @@ void CalcView::DrawKeypad(BRect updateRect, const Geometry& layout)
 
 	const float top = layout.displayHeight;
 	const float from = std::max(top, updateRect.top);
-	const float to = std::min(fHeight, updateRect.bottom);
-	auto inUpdate = [&](float y) { return y >= updateRect.top && y <= updateRect.bottom; };
+	const float to = std::min(fHeight, std::max(updateRect.bottom, from + 1));
+	// Lines and labels a unit or two beyond the band are drawn too, so that rounding to pixels
+	// leaves none that the band's lines covered.
+	auto inBand = [&](float y) { return y >= updateRect.top - 1 && y <= to + 1; };
 	BeginLineArray(4 * (fColumns + fRows));
 	AddLine(BPoint(0, from), BPoint(0, to), fLightColor);
 	for (int i = 1; i < fColumns; i++) {
@@ -409,13 +411,13 @@ void CalcView::DrawKeypad(BRect updateRect, const Geometry& layout)
 	AddLine(BPoint(right, from), BPoint(right, to), fDarkColor);
 	for (int j = 0; j < fRows; j++) {
 		const float y = top + layout.keyHeight * j;
-		if (!inUpdate(y))
+		if (!inBand(y - 1) && !inBand(y))
 			continue;
 		AddLine(BPoint(0, y - 1), BPoint(fWidth, y - 1), fDarkColor);
 		AddLine(BPoint(0, y), BPoint(fWidth, y), fLightColor);
 	}
 	const float bottom = top + layout.keyHeight * fRows;
-	if (inUpdate(bottom))
+	if (inBand(bottom))
 		AddLine(BPoint(0, bottom), BPoint(fWidth, bottom), fDarkColor);
 	EndLineArray();
 
@@ -423,18 +425,18 @@ void CalcView::DrawKeypad(BRect updateRect, const Geometry& layout)
 	SetLowColor(fBaseColor);
 	SetDrawingMode(B_OP_COPY);
 	SetFontSize(layout.keyHeight * kTextSizeRatio);
-	const float reach = layout.keyHeight * 0.5f;
+	BFont font;
+	GetFont(&font);
+	font_height ink;
+	font.GetHeight(&ink);
 	for (int r = 0; r < fRows; r++) {
-		const float cellTop = top + layout.keyHeight * r;
-		if (cellTop - reach > updateRect.bottom ||
-		    cellTop + layout.keyHeight + reach < updateRect.top)
+		const float y = float(top + layout.keyHeight * (r + 1) - layout.keyHeight * kBaselineRatio);
+		if (y - ink.ascent - 1 > to + 2 || y + ink.descent + 1 < updateRect.top - 2)
 			continue;
 		for (int c = 0; c < fColumns; c++) {
 			const char* label = fKeypad->KeyAt(r * fColumns + c).label;
 			const float width = StringWidth(label);
 			const float x = layout.keyWidth * c + layout.keyWidth * 0.5f - width * 0.5f;
-			const float y =
-			    float(top + layout.keyHeight * (r + 1) - layout.keyHeight * kBaselineRatio);
 			DrawString(label, BPoint(x, y));
 		}
 	}

@@ -1,5 +1,8 @@
-// Implemented: the two desktop fonts and text measurement through Qt's text layout.
+// Implemented: the two desktop fonts, text measurement through Qt's text layout, and the font's
+// height through its metrics.
 #include "platform/interface/BFont.h"
+
+#include <QFontMetricsF>
 
 #include <cstring>
 #include <string_view>
@@ -36,4 +39,13 @@ float BFont::StringWidth(const char* text, int32 length) const
 	const LaidOutText laidOut(std::string_view(text, static_cast<size_t>(length)),
 	                          ReferenceQFont(*this));
 	return static_cast<float>(laidOut.Width() * ReferenceScale(*this));
+}
+
+void BFont::GetHeight(font_height* height) const
+{
+	const QFontMetricsF metrics(ReferenceQFont(*this));
+	const qreal scale = ReferenceScale(*this);
+	height->ascent = static_cast<float>(metrics.ascent() * scale);
+	height->descent = static_cast<float>(metrics.descent() * scale);
+	height->leading = static_cast<float>(metrics.leading() * scale);
 }

@@ -16,6 +16,14 @@ enum : uint16 {
 	B_BOLD_FACE = 0x20,
 };
 
+// A font's extent around the baseline, in units: glyphs rise up to ascent above it and reach
+// down to descent below it; leading is the gap between lines.
+struct font_height {
+	float ascent;
+	float descent;
+	float leading;
+};
+
 class BFont {
 public:
 	// The desktop's sans-serif, regular, at 12 units.
@@ -29,6 +37,7 @@ public:
 	// The advance of the UTF-8 text in this font, in units.
 	float StringWidth(const char* text) const;
 	float StringWidth(const char* text, int32 length) const;
+	void GetHeight(font_height* height) const;
 
 	bool operator==(const BFont& other) const = default;
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <optional>
 #include <cmath>
 #include <cstring>
 
@@ -65,6 +66,15 @@ uint32 ArchivedInt(BMessage* archive, const char* name, uint32 fallback)
 qreal FlushRightRoom(float x, qreal scale)
 {
 	return std::max(x, 0.0f) / scale + 2 * kReferencePixelSize;
+}
+
+// In B_OP_COPY text is drawn opaque over the low colour: its edges blend against that colour,
+// whatever the image holds; in B_OP_OVER they blend against the image.
+std::optional<QColor> TextBackground(drawing_mode mode, rgb_color low)
+{
+	if (mode == B_OP_COPY)
+		return ToOpaqueQColor(low);
+	return std::nullopt;
 }
 
 } // namespace
@@ -284,7 +294,8 @@ void BView::DrawString(const char* text, BPoint where)
 	if (!CanDraw() || text == nullptr || *text == '\0')
 		return;
 	fPrivate->Image()->DrawText(ToQPointF(where), LaidOutText(text, ReferenceQFont(fFont)),
-	                            ReferenceScale(fFont), ToOpaqueQColor(fHighColor));
+	                            ReferenceScale(fFont), ToOpaqueQColor(fHighColor),
+	                            TextBackground(fDrawingMode, fLowColor));
 }
 
 void BView::DrawStringFlushRight(const char* text, BPoint end)
@@ -295,7 +306,7 @@ void BView::DrawStringFlushRight(const char* text, BPoint end)
 	const LaidOutText shown =
 	    LaidOutText::FlushRight(text, ReferenceQFont(fFont), FlushRightRoom(end.x, scale));
 	fPrivate->Image()->DrawText(QPointF(end.x - shown.Width() * scale, end.y), shown, scale,
-	                            ToOpaqueQColor(fHighColor));
+	                            ToOpaqueQColor(fHighColor), TextBackground(fDrawingMode, fLowColor));
 }
 
 float BView::FlushRightStringWidth(const char* text, float limit) const

@@ -65,10 +65,13 @@ QRect BackingImage::DeviceRect(const QRect& units) const
 
 QRect BackingImage::DeviceLine(QPoint start, QPoint end) const
 {
-	const QRect units = Span(start, end);
-	return QRect(QPoint(DeviceEdge(units.left()), DeviceEdge(units.top())),
-	             QPoint(DeviceEdge(units.right()) + LineWidth() - 1,
-	                    DeviceEdge(units.bottom()) + LineWidth() - 1));
+	const QRect along = DeviceRect(Span(start, end));
+	const int width = LineWidth();
+	if (start == end)
+		return QRect(along.topLeft(), QSize(width, width));
+	if (start.x() == end.x())
+		return QRect(along.left(), along.top(), width, along.height());
+	return QRect(along.left(), along.top(), along.width(), width);
 }
 
 void BackingImage::Fill(const QRect& rect, QColor color)
@@ -110,20 +113,45 @@ void BackingImage::DrawLines(const std::vector<Line>& lines)
 	});
 }
 
-void BackingImage::DrawText(QPointF start, const LaidOutText& text, qreal scale, QColor color)
+void BackingImage::DrawText(QPointF start, const LaidOutText& text, qreal scale, QColor color,
+                            std::optional<QColor> background)
 {
 	if (scale <= 0)
 		return;
 	const QRectF box(start.x(), start.y() - text.Ascent() * scale, text.Width() * scale,
 	                 (text.Ascent() + text.Descent()) * scale);
 	const QRect dirty = box.toAlignedRect().adjusted(-2, -2, 2, 2);
-	Paint(dirty, [&](QPainter& painter) {
+	auto draw = [&](QPainter& painter) {
 		painter.setRenderHint(QPainter::TextAntialiasing);
 		painter.translate(start);
 		painter.scale(scale, scale);
 		painter.setPen(color);
 		text.Draw(painter, QPointF(0, 0));
-	});
+	};
+	if (background)
+		PaintAgainst(dirty, *background, draw);
+	else
+		Paint(dirty, draw);
+}
+
+void BackingImage::Blend(const QImage& layer, QPoint at, QColor background)
+{
+	const QRgb low = background.rgb();
+	auto over = [](int channel, int lowChannel, int alpha) {
+		return channel + (lowChannel * (255 - alpha) + 127) / 255;
+	};
+	for (int y = 0; y < layer.height(); ++y) {
+		const auto* from = reinterpret_cast<const QRgb*>(layer.constScanLine(y));
+		auto* to = reinterpret_cast<QRgb*>(fImage.scanLine(at.y() + y)) + at.x();
+		for (int x = 0; x < layer.width(); ++x) {
+			const int alpha = qAlpha(from[x]);
+			if (alpha == 0)
+				continue;
+			to[x] = qRgb(over(qRed(from[x]), qRed(low), alpha),
+			             over(qGreen(from[x]), qGreen(low), alpha),
+			             over(qBlue(from[x]), qBlue(low), alpha));
+		}
+	}
 }
 
 void BackingImage::CopyTo(QPainter& painter, const QRect& area) const

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 #include "platform/interface/GraphicsDefs.h"
@@ -39,8 +40,10 @@ public:
 	void FillPattern(const QRect& rect, const pattern& fill, QColor high, QColor low, bool keepLow);
 	void DrawLines(const std::vector<Line>& lines);
 	// Text laid out at the reference size, drawn at scale times that size with its visual start
-	// at the baseline point start.
-	void DrawText(QPointF start, const LaidOutText& text, qreal scale, QColor color);
+	// at the baseline point start. With a background (B_OP_COPY), the glyphs' edges blend against
+	// it rather than against the image, so drawing a text over itself changes nothing.
+	void DrawText(QPointF start, const LaidOutText& text, qreal scale, QColor color,
+	              std::optional<QColor> background = std::nullopt);
 
 	// For the widget's paint event.
 	void CopyTo(QPainter& painter, const QRect& area) const;
@@ -70,11 +73,31 @@ private:
 		}
 		fWidget->update(dirty);
 	}
+	// As Paint, into a clear layer over the device pixels of dirty; each pixel the painting
+	// covered then goes into the image blended against background by its coverage.
+	template <typename Painting>
+	void PaintAgainst(const QRect& dirty, QColor background, Painting&& painting)
+	{
+		const QRect device = DeviceRect(dirty) & fImage.rect();
+		if (device.isEmpty())
+			return;
+		QImage layer(device.size(), QImage::Format_ARGB32_Premultiplied);
+		layer.fill(Qt::transparent);
+		{
+			QPainter painter(&layer);
+			painter.translate(-device.topLeft());
+			painter.scale(DevicePixelRatio(), DevicePixelRatio());
+			painting(painter);
+		}
+		Blend(layer, device.topLeft(), background);
+		fWidget->update(dirty);
+	}
+	void Blend(const QImage& layer, QPoint at, QColor background);
 	int DeviceEdge(int unit) const;
 	// The device pixels of a rectangle in units, edges included.
 	QRect DeviceRect(const QRect& units) const;
-	// The device pixels of an axis-aligned line: LineWidth() across, from the device edge of its
-	// first unit pixel to LineWidth() past that of its last.
+	// The device pixels of an axis-aligned line: LineWidth() across, and along it the device
+	// pixels of all its unit pixels, as a fill of them has; a point is LineWidth() square.
 	QRect DeviceLine(QPoint start, QPoint end) const;
 
 	QWidget* fWidget;

@@ -18,11 +18,12 @@ constexpr BPoint kEnd(220, 50);
 
 class FlushRightTextTest : public ShownViewFixture {
 protected:
-	// The view's picture after text was drawn in white on black by drawing.
+	// The view's picture after text was drawn in white on black, the low colour, by drawing.
 	QImage Drawn(const std::function<void(BView*)>& drawing)
 	{
 		fWindow->Lock();
 		fView->SetHighColor(0, 0, 0);
+		fView->SetLowColor(0, 0, 0);
 		fView->FillRect(fView->Bounds());
 		fView->SetFont(be_bold_font);
 		fView->SetFontSize(kSize);

@@ -200,6 +200,52 @@ TEST_F(DrawingTest, TextLiesInsideItsBox)
 	EXPECT_GT(width, kSize * 0.8f);
 }
 
+// In copy mode a glyph's edges blend white against the low colour (blue), not against the red
+// below, so drawing the text again over itself changes no pixel. Over mode blends against the
+// image.
+TEST_F(DrawingTest, CopyModeTextBlendsAgainstTheLowColourAndRedrawsAlike)
+{
+	auto draw = [&](drawing_mode mode) {
+		Paint([&](BView* view) {
+			view->SetDrawingMode(mode);
+			view->SetFont(be_bold_font);
+			view->SetFontSize(16.8f);
+			view->SetHighColor(255, 255, 255);
+			view->SetLowColor(0, 0, 255);
+			view->DrawString("8+x", BPoint(20.3f, 50.4f));
+		});
+	};
+	auto fillRed = [&] {
+		Paint([](BView* view) {
+			view->SetHighColor(255, 0, 0);
+			view->FillRect(view->Bounds());
+		});
+	};
+	fillRed();
+	draw(B_OP_COPY);
+	const QImage once = Image();
+	int inked = 0;
+	for (int y = 0; y < once.height(); ++y) {
+		for (int x = 0; x < once.width(); ++x) {
+			const QRgb pixel = once.pixel(x, y) | 0xff000000u;
+			if (pixel == sRed)
+				continue;
+			++inked;
+			EXPECT_TRUE(qRed(pixel) == qGreen(pixel) && qBlue(pixel) == 255)
+			    << "not between blue and white at " << x << ", " << y;
+		}
+	}
+	EXPECT_GT(inked, 20);
+	draw(B_OP_COPY);
+	EXPECT_EQ(Image(), once);
+
+	fillRed();
+	draw(B_OP_OVER);
+	const QImage over = Image();
+	draw(B_OP_OVER);
+	EXPECT_NE(Image(), over) << "over mode blends the edges against what is there";
+}
+
 TEST_F(DrawingTest, FontSizesAreFractionalUnits)
 {
 	BFont small = *be_bold_font;

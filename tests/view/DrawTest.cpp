@@ -207,6 +207,7 @@ TEST_F(DrawTest, DisplayRectangleRedrawEqualsAFullOneWithinIt)
 	EXPECT_EQ(strip.pixel(5, 35) | 0xff000000u, kMarker);
 	EXPECT_EQ(strip.pixel(5, 56) | 0xff000000u, kMarker);
 	EXPECT_EQ(strip.pixel(43, 70) | 0xff000000u, kMarker);
+	EXPECT_FALSE(HasInk(strip, QRect(0, 29, 221, 112))) << "a label was drawn again";
 }
 
 TEST_F(DrawTest, UpdateBelowTheStripLeavesTheStripAlone)

@@ -1,16 +1,26 @@
 // The keypad's pixels at the device pixel ratio this process runs at (CTest runs it at 1, 1.5
-// and 2): every bevel line and every grip dot of the handle is as many device pixels wide as
-// any other of its kind.
+// and 2): after any use, the keypad is what a fresh view of its size and colour shows; every
+// bevel line and every grip dot of the handle is as many device pixels wide as any other of its
+// kind.
 #include "tests/view/ViewTestSupport.h"
 
 #include <QImage>
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
+#include <string>
 #include <vector>
 
+#include "platform/app/AppDefs.h"
+#include "platform/app/BMessage.h"
 #include "platform/interface/BDragger.h"
 #include "platform/qt/QtAccess.h"
+
+void PrintTo(const BRect& rect, std::ostream* out)
+{
+	*out << rect.Width() << " x " << rect.Height();
+}
 
 namespace {
 
@@ -76,6 +86,183 @@ std::vector<int> PatchSizes(QImage image, QRgb colour)
 	}
 	return sizes;
 }
+
+// One thing a user does to the view.
+struct Step {
+	enum Kind { kPress, kType, kPaste, kCut, kDropText, kDropColour, kResize } kind;
+	std::string text;
+	rgb_color colour = {};
+	float width = 0;
+	float height = 0;
+};
+
+Step Press(std::string labels)
+{
+	return {Step::kPress, std::move(labels)};
+}
+Step Type(std::string bytes)
+{
+	return {Step::kType, std::move(bytes)};
+}
+Step PasteText(std::string text)
+{
+	return {Step::kPaste, std::move(text)};
+}
+Step Cut()
+{
+	return {Step::kCut, {}};
+}
+Step DropText(std::string text)
+{
+	return {Step::kDropText, std::move(text)};
+}
+Step DropColour(rgb_color colour)
+{
+	return {Step::kDropColour, {}, colour};
+}
+// To a size in parts of the starting one.
+Step Resize(float widthFactor, float heightFactor)
+{
+	return {Step::kResize, {}, {}, widthFactor, heightFactor};
+}
+
+struct Sequence {
+	const char* name;
+	std::vector<Step> steps;
+};
+
+void PrintTo(const Sequence& sequence, std::ostream* out)
+{
+	*out << sequence.name;
+}
+
+const Sequence sSequences[] = {
+    {"keysEvaluationsAndAPaste",
+     {Press("7 8 9 + 4 5 6 = * 2 - 1 0 / 5 = C ( 1 + 2 ) * 3 ="),
+      Press("BS BS 5 . 2 5 + 0 . 7 5 ="), PasteText("12*3"), Press("+ 1 ( ) BS BS 9 BS")}},
+    {"typedBytesAndErrors", {Type("12+34*5\n"), Type("\x08\x08(("), Type("\n"), Type("1/0\n")}},
+    {"longPasteThenKeys", {PasteText(std::string(500, '7') + "+1"), Press("= + 1 ="), Cut()}},
+    {"dropsOfTextAndColour",
+     {DropText("2^10"), Press("="), DropColour({200, 10, 20, 255}), Press("+ 1"),
+      DropColour({128, 128, 128, 0}), Press("=")}},
+    {"resizesBetweenKeys",
+     {Press("1 + 2"), Resize(1.5f, 1.25f), Press("= * 3"), Resize(0.75f, 1.1f), Press("="),
+      Resize(1, 1), Press("C 4")}},
+};
+
+// A starting size and a sequence.
+using SequenceCase = std::tuple<BRect, Sequence>;
+
+class UsedKeypadTest : public CalcViewFixture, public testing::WithParamInterface<SequenceCase> {
+protected:
+	void Do(const Step& step, BRect start)
+	{
+		switch (step.kind) {
+		case Step::kPress:
+			CalcViewFixture::Press(step.text);
+			break;
+		case Step::kType:
+			for (char byte : step.text)
+				fView->KeyDown(&byte, 1);
+			break;
+		case Step::kPaste:
+		case Step::kDropText:
+		case Step::kDropColour: {
+			BMessage data(B_MIME_DATA);
+			if (step.kind == Step::kDropColour)
+				data.AddData("RGBColor", B_RGB_COLOR_TYPE, &step.colour, sizeof(step.colour));
+			else
+				data.AddData("text/plain", B_MIME_TYPE, step.text.data(), ssize_t(step.text.size()));
+			if (step.kind == Step::kPaste) {
+				fView->Paste(&data);
+				break;
+			}
+			const BRect bounds = fView->Bounds();
+			const BPoint onKeypad(bounds.Width() / 2, bounds.Height() * 0.6f);
+			data.SetDropInfo(fView->ConvertToScreen(onKeypad), BPoint(0, 0), true);
+			fView->MessageReceived(&data);
+			break;
+		}
+		case Step::kCut: {
+			BMessage cut(B_CUT);
+			fView->MessageReceived(&cut);
+			break;
+		}
+		case Step::kResize:
+			fView->ResizeTo(std::round(start.Width() * step.width),
+			                std::round(start.Height() * step.height));
+			break;
+		}
+	}
+
+	// The device rows of the keypad: from its top row, the light line at y = display height.
+	static QImage Keypad(const QImage& image, float height)
+	{
+		const int top = static_cast<int>(std::floor(height * 0.2f * image.devicePixelRatio()));
+		return image.copy(0, top, image.width(), image.height() - top);
+	}
+};
+
+int DifferingPixels(const QImage& a, const QImage& b)
+{
+	if (a.size() != b.size())
+		return a.width() * a.height();
+	int count = 0;
+	for (int y = 0; y < a.height(); ++y) {
+		for (int x = 0; x < a.width(); ++x)
+			count += a.pixel(x, y) != b.pixel(x, y);
+	}
+	return count;
+}
+
+TEST_P(UsedKeypadTest, IsWhatAFreshViewShows)
+{
+	const auto& [frame, sequence] = GetParam();
+	MakeView(kDefaultDesc, kDefaultBase, frame);
+	for (const Step& step : sequence.steps)
+		Do(step, frame);
+	const BRect bounds = fView->Bounds();
+	const QImage used = Keypad(Image(), bounds.Height());
+	MakeView(kDefaultDesc, fView->BaseColor(), bounds);
+	const QImage fresh = Keypad(Image(), bounds.Height());
+	ASSERT_FALSE(fresh.isNull());
+	EXPECT_EQ(DifferingPixels(used, fresh), 0) << "keypad pixels differ";
+}
+
+// Keys of the largest grid are so small that the strip's updates draw the first rows' labels
+// again, over themselves.
+TEST_P(UsedKeypadTest, OfTheLargestGridIsWhatAFreshViewShows)
+{
+	const auto& [frame, sequence] = GetParam();
+	BMessage archive;
+	CalcView(frame, "", kDefaultBase).Archive(&archive, true);
+	std::string desc;
+	for (int key = 0; key < CalcView::kMaxGridSide * CalcView::kMaxGridSide; key++)
+		desc += std::string(1, "1+2=3*"[key % 6]) + " ";
+	archive.ReplaceInt16("cols", CalcView::kMaxGridSide);
+	archive.ReplaceInt16("rows", CalcView::kMaxGridSide);
+	archive.ReplaceString("calcDesc", desc.c_str());
+	auto rebuilt = [&] { return static_cast<CalcView*>(CalcView::Instantiate(&archive)); };
+	AdoptView(rebuilt());
+	for (const Step& step : sequence.steps)
+		Do(step, frame);
+	const BRect bounds = fView->Bounds();
+	const QImage used = Keypad(Image(), bounds.Height());
+	const rgb_color base = fView->BaseColor();
+	archive.ReplaceRect("_frame", bounds);
+	archive.ReplaceData("rgbBaseColor", B_RGB_COLOR_TYPE, &base, sizeof(base));
+	AdoptView(rebuilt());
+	EXPECT_EQ(DifferingPixels(used, Keypad(Image(), bounds.Height())), 0) << "keypad pixels differ";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, UsedKeypadTest,
+    testing::Combine(testing::Values(BRect(0, 0, 220, 140), BRect(0, 0, 1100, 700)),
+                     testing::ValuesIn(sSequences)),
+    [](const auto& info) {
+	    return std::string(std::get<1>(info.param).name) + "At" +
+	           std::to_string(int(std::get<0>(info.param).Width()));
+    });
 
 struct GridCase {
 	BRect frame;
