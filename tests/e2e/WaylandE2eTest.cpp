@@ -281,6 +281,38 @@ TEST_F(WaylandE2eTest, SigtermStoresTheViewAndTheNextStartRestoresIt)
 	EXPECT_EQ(fCalc->Error(), "") << "a restored window's start prints nothing either";
 }
 
+// Wayland never tells a window where it is: a run there keeps the position the settings file
+// had (as an X11 run stored it), where it used to store (0, 0).
+TEST_F(WaylandE2eTest, RunKeepsTheStoredPositionOfTheWindow)
+{
+	StartWeston(WestonSession::Backend::kHeadless);
+	StartCalculator();
+	ASSERT_EQ(fCalc->Terminate(), 0);
+	const QByteArray path = ConfigPath("Numilo_settings").toUtf8();
+	BMessage settings;
+	{
+		BFile file(path.constData(), B_READ_ONLY);
+		ASSERT_EQ(settings.Unflatten(&file), B_OK);
+	}
+	BMessage window;
+	ASSERT_EQ(settings.FindMessage("window", &window), B_OK);
+	const BRect stored(300, 200, 520, 340);
+	ASSERT_EQ(window.ReplaceRect("_frame", stored), B_OK);
+	ASSERT_EQ(settings.ReplaceMessage("window", &window), B_OK);
+	{
+		BFile file(path.constData(), B_WRITE_ONLY | B_ERASE_FILE);
+		ASSERT_EQ(settings.Flatten(&file), B_OK);
+	}
+
+	StartCalculator();
+	ASSERT_EQ(fCalc->Terminate(), 0);
+	BMessage view;
+	ReadSettings(&window, &view);
+	BRect frame;
+	ASSERT_EQ(window.FindRect("_frame", &frame), B_OK);
+	EXPECT_EQ(frame, stored);
+}
+
 // The shelf fills the output below weston's panel, and the handle dragged onto it from the
 // calculator becomes a live replicant there, stored when the shelf ends.
 TEST_F(WaylandE2eTest, HandleDraggedOntoTheShelfBecomesALiveReplicant)
