@@ -29,8 +29,12 @@ ShelfWindow::ShelfWindow(BRect frame) : BWindow(frame, "Shelf", B_TITLED_WINDOW,
 {
 	if (IsX11()) {
 		QWidget* widget = QtAccess::Widget(this);
-		widget->setAttribute(Qt::WA_X11NetWmWindowTypeDesktop);
 		widget->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint);
+		// Qt hands the desktop type to an existing native window only, and otherwise announces a
+		// frameless window as a normal one: make the window now, so that it is a desktop from
+		// its first map (below the others, on every workspace, in no task bar or pager).
+		widget->winId();
+		widget->setAttribute(Qt::WA_X11NetWmWindowTypeDesktop);
 	} else if (IsWayland()) {
 		// Wayland tells a client neither where its window is nor where the panels are: a
 		// maximised window is the one the compositor fits to the output's available area.

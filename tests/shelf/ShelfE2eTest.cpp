@@ -353,4 +353,70 @@ TEST_F(ShelfE2eTest, HandleDraggedOntoTheShelfBecomesALiveReplicantKeptAcrossRes
 	EXPECT_EQ(fShelfError.find("numilo-shelf:"), std::string::npos) << fShelfError;
 }
 
+// xprop's value of a property: the text after " = " (or "# " for a window); empty when unset.
+QString PropertyValue(const XvfbSession& session, const QStringList& target, const char* name)
+{
+	const QString line = QString::fromLatin1(
+	    session.Run(QStringLiteral("xprop"), target + QStringList{QString::fromLatin1(name)})
+	        .output.trimmed());
+	for (const QString& separator : {QStringLiteral(" = "), QStringLiteral("# ")}) {
+		if (line.contains(separator))
+			return line.section(separator, 1);
+	}
+	return QString();
+}
+
+// The value once it is set: a window manager sets its properties as it takes a window over.
+QString AwaitPropertyValue(const XvfbSession& session, const QStringList& target, const char* name)
+{
+	QDeadlineTimer deadline(10000);
+	QString value = PropertyValue(session, target, name);
+	while (value.isEmpty() && !deadline.hasExpired()) {
+		QThread::msleep(20);
+		value = PropertyValue(session, target, name);
+	}
+	return value;
+}
+
+// Under a window manager the shelf is a desktop from its first map: on every workspace, below
+// the calculator even when clicked, and the window manager's close shortcut does not end it.
+TEST_F(ShelfE2eTest, UnderAWindowManagerTheShelfIsADesktopBelowEveryWindow)
+{
+	QProcess windowManager;
+	// Its themes and configuration are in the system's data, which the shelf's tests hide.
+	QProcessEnvironment environment = fSession->Environment();
+	environment.remove(QStringLiteral("XDG_DATA_DIRS"));
+	windowManager.setProcessEnvironment(environment);
+	windowManager.start(QStringLiteral("openbox"), {});
+	ASSERT_TRUE(windowManager.waitForStarted(10000));
+	const QStringList root = {QStringLiteral("-root")};
+	ASSERT_FALSE(AwaitPropertyValue(*fSession, root, "_NET_SUPPORTING_WM_CHECK").isEmpty())
+	    << "openbox did not start";
+
+	StartShelf();
+	StartCalculator();
+	const QStringList shelf = {QStringLiteral("-id"), fShelfWindow};
+	EXPECT_TRUE(PropertyValue(*fSession, shelf, "_NET_WM_WINDOW_TYPE")
+	                .startsWith(QStringLiteral("_NET_WM_WINDOW_TYPE_DESKTOP")));
+	EXPECT_EQ(AwaitPropertyValue(*fSession, shelf, "_NET_WM_DESKTOP"), QStringLiteral("4294967295"))
+	    << "not on every workspace";
+
+	// A click on the shelf beside the calculator, then the close shortcut.
+	Xdotool({QStringLiteral("mousemove"), QStringLiteral("900"), QStringLiteral("700"),
+	         QStringLiteral("click"), QStringLiteral("1")});
+	Xdotool({QStringLiteral("key"), QStringLiteral("alt+F4")});
+	QThread::msleep(300);
+	const QStringList stacking = AwaitPropertyValue(*fSession, root, "_NET_CLIENT_LIST_STACKING")
+	                                 .split(QStringLiteral(", "));
+	ASSERT_GE(stacking.size(), 2) << stacking.join(' ').toStdString();
+	EXPECT_EQ(stacking.first().toULong(nullptr, 16), fShelfWindow.toULong())
+	    << "the shelf is not at the bottom: " << stacking.join(' ').toStdString();
+	EXPECT_EQ(fShelf->state(), QProcess::Running) << "the close shortcut ended the shelf";
+	EXPECT_TRUE(WaitForPixel(fCalcFrame.x() + 3, fCalcFrame.y() + 31, kKeypad))
+	    << "the calculator is no longer shown above the shelf";
+	EXPECT_EQ(QuitShelf(), 0);
+	windowManager.terminate();
+	windowManager.waitForFinished(5000);
+}
+
 } // namespace
