@@ -19,6 +19,8 @@ BDragger::BDragger(BRect frame, BView* target, uint32 resizingMode, uint32 flags
     : BView(frame, "_dragger_", resizingMode, flags), fTarget(target)
 {
 	SetViewColor(B_TRANSPARENT_32_BIT);
+	SetAccessibleName("Replicant handle");
+	SetAccessibleDescription("Drag to place a copy of the view elsewhere");
 }
 
 BDragger::~BDragger() = default;

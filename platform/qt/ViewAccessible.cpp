@@ -1,10 +1,12 @@
 // Implemented: the children of a drawn view's accessible interface (described parts first,
-// then child views), hit testing in screen pixels, its role, and the factory.
+// then child views), hit testing in screen pixels, its role, and the factory, which also makes
+// windows' widgets windows to assistive technology.
 #include "platform/qt/ViewAccessible.h"
 
 #include "platform/qt/AccessibleChild.h"
 #include "platform/qt/AccessibleChildren.h"
 #include "platform/qt/ViewAdapter.h"
+#include "platform/qt/WindowPrivate.h"
 
 ViewAccessible::ViewAccessible(ViewAdapter* adapter) : QAccessibleWidget(adapter)
 {
@@ -57,5 +59,7 @@ QAccessibleInterface* ViewAccessibleFactory(const QString&, QObject* object)
 {
 	if (auto* adapter = dynamic_cast<ViewAdapter*>(object))
 		return new ViewAccessible(adapter);
+	if (auto* window = dynamic_cast<WindowWidget*>(object))
+		return new QAccessibleWidget(window, QAccessible::Window);
 	return nullptr;
 }

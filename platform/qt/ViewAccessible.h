@@ -1,6 +1,7 @@
 // ViewAccessible: the Qt accessible interface of a drawn view's widget. Its children are the
 // parts the view describes through its accessibility hooks, then its child views' widgets.
-// ViewAccessibleFactory gives it to every ViewAdapter; the application installs the factory.
+// ViewAccessibleFactory gives it to every ViewAdapter, and a window's role to every window's
+// widget; the application installs the factory.
 #pragma once
 
 #include <QAccessibleWidget>

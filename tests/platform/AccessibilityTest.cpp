@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/interface/BDragger.h"
 #include "platform/qt/QtAccess.h"
 #include "tests/platform/AccessibilityRecorder.h"
 #include "tests/platform/InterfaceTestSupport.h"
@@ -258,6 +259,22 @@ TEST_F(AccessibleViewTest, PartsOfADeletedViewAreDeleted)
 	fWindow = nullptr;
 	EXPECT_EQ(QAccessible::accessibleInterface(strip), nullptr);
 	EXPECT_EQ(QAccessible::accessibleInterface(button), nullptr);
+}
+
+TEST_F(AccessibleViewTest, WindowIsAWindowNamedByItsTitleAndHandlesAreNamed)
+{
+	QAccessibleInterface* window = QAccessible::queryAccessibleInterface(QtAccess::Widget(fWindow));
+	ASSERT_NE(window, nullptr);
+	EXPECT_EQ(window->role(), QAccessible::Window);
+	EXPECT_EQ(window->text(QAccessible::Name), "Parts");
+	EXPECT_GE(window->indexOfChild(fAccessible), 0);
+
+	auto* handle = new BDragger(BRect(0, 90, 7, 97), fView);
+	fView->AddChild(handle);
+	QAccessibleInterface* accessible =
+	    QAccessible::queryAccessibleInterface(QtAccess::Widget(handle));
+	EXPECT_EQ(accessible->text(QAccessible::Name), "Replicant handle");
+	EXPECT_FALSE(accessible->text(QAccessible::Description).isEmpty());
 }
 
 TEST(AccessibleView, PlainViewIsAClientWithItsChildViewsOnly)

@@ -1,8 +1,9 @@
 // Replicants on the shelf: the calculator's archive rebuilt through its registered add-on, used
-// with real input and archived back; drops from other programs; archives refused in one line
-// while the others go on; removal from the handle's menu, also with the options dialog open;
-// moves by the handle.
+// with real input and through assistive technology and archived back; drops from other programs;
+// archives refused in one line while the others go on; removal from the handle's menu, also with
+// the options dialog open; moves by the handle.
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/ArchiveBounds.h"
 #include "platform/interface/BButton.h"
 #include "platform/interface/BCheckBox.h"
 #include "platform/interface/BView.h"
@@ -23,7 +25,6 @@
 #include "platform/shelf/ShelfDragger.h"
 #include "platform/shelf/ShelfView.h"
 #include "platform/shelf/ShelfWindow.h"
-#include "platform/app/ArchiveBounds.h"
 #include "tests/platform/HostileArchives.h"
 #include "tests/shelf/ShelfTestSupport.h"
 #include "tests/view/ViewInputSupport.h"
@@ -114,6 +115,40 @@ TEST_F(ReplicantTest, ArchivedViewComesBackLiveAndArchivesAsItCameIn)
 	ASSERT_EQ(expected.ReplaceRect("_frame", BRect(40, 30, 40 + kWidth, 30 + kHeight)), B_OK);
 	ASSERT_EQ(expected.ReplaceString("displayText", "27"), B_OK);
 	EXPECT_EQ(Flattened(stored), Flattened(expected));
+}
+
+TEST_F(ReplicantTest, ReplicantIsAsAccessibleAsTheCalculator)
+{
+	BView* replicant = AddCalculator(BPoint(40, 30));
+	ASSERT_NE(replicant, nullptr);
+	QWidget* widget = QtAccess::Widget(replicant);
+	QAccessibleInterface* calculator = QAccessible::queryAccessibleInterface(widget);
+	ASSERT_NE(calculator, nullptr);
+	EXPECT_GE(
+	    QAccessible::queryAccessibleInterface(QtAccess::Widget(fShelf))->indexOfChild(calculator),
+	    0)
+	    << "the shelf holds the replicant";
+	EXPECT_EQ(calculator->text(QAccessible::Name), "Calculator");
+	EXPECT_TRUE(calculator->state().focusable);
+	// The display, twenty keys and the shelf's handle.
+	ASSERT_EQ(calculator->childCount(), 22);
+	EXPECT_EQ(calculator->child(21)->text(QAccessible::Name), "Replicant handle");
+	EXPECT_EQ(calculator->child(20)->text(QAccessible::Name), "Clear");
+	EXPECT_EQ(calculator->child(1)->rect(),
+	          QRect(widget->mapToGlobal(QPoint(0, 28)), QSize(44, 28)));
+
+	for (int index : {1, 14, 12, 19}) // "7", "+", "2", "Equals"
+		calculator->child(index)->actionInterface()->doAction(
+		    QAccessibleActionInterface::pressAction());
+	EXPECT_EQ(DisplayText(replicant), " 9");
+	EXPECT_EQ(calculator->child(0)->textInterface()->text(0, -1), " 9");
+	EXPECT_TRUE(widget->hasFocus()) << "a pressed key gives the replicant the focus";
+
+	PopUpDriver driver(QString{});
+	QTest::keyClick(widget, Qt::Key_F10, Qt::ShiftModifier);
+	ASSERT_TRUE(driver.Opened());
+	EXPECT_EQ(driver.Labels(), QStringList({"About Calculator...", "Options..."}));
+	EXPECT_EQ(driver.Position(), widget->mapToGlobal(QPoint(110, 70)));
 }
 
 TEST_F(ReplicantTest, DropFromAnotherProgramBecomesAReplicantAtTheDropPoint)
