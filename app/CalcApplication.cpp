@@ -89,6 +89,12 @@ void CalcApplication::ArgvReceived(int32 argc, char** argv)
 	ReportUnknownArguments(argc, argv);
 }
 
+// The run ends without returning from Run: the settings are stored as at any end.
+void CalcApplication::DisplayConnectionLost()
+{
+	StorePrefs();
+}
+
 void CalcApplication::SaveRequested()
 {
 	StorePrefs();

@@ -23,6 +23,7 @@ public:
 	void ArgvReceived(int32 argc, char** argv) override;
 	// A session manager's save stores the settings as the end of the program does.
 	void SaveRequested() override;
+	void DisplayConnectionLost() override;
 
 	// True when the window was restored from the settings file; it is then in fCalcWindow,
 	// not yet shown.

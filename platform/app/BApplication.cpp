@@ -82,6 +82,10 @@ void BApplication::ArgvReceived(int32, char**)
 {
 }
 
+void BApplication::DisplayConnectionLost()
+{
+}
+
 void BApplication::SaveRequested()
 {
 }

@@ -15,8 +15,11 @@ class BWindow;
 // grants a
 // B_QUIT_REQUESTED, whoever sent it: a window, SIGTERM, SIGINT or SIGHUP (through a self-pipe)
 // or the desktop session ending; a session manager's save short of the end (a checkpoint, or
-// the save before a logout) calls SaveRequested and the program runs on. Destroying it destroys the windows that are left, the newest
-// first.
+// the save before a logout) calls SaveRequested and the program runs on. Destroying it destroys
+// the windows that are left, the newest first. Should the connection to the display break while
+// Run runs (the X server ended or crashed), nothing can be drawn and Run cannot return:
+// DisplayConnectionLost is called and the process then ends at once with status 0, without
+// returning from Run.
 class BApplication : public BLooper {
 public:
 	explicit BApplication(const char* signature, int argc = 0, char** argv = nullptr);
@@ -37,6 +40,9 @@ public:
 	virtual void ArgvReceived(int32 argc, char** argv);
 	// The session manager asks the program to store its state now; it keeps running.
 	virtual void SaveRequested();
+	// The last call of a run whose display has gone: the application stores here what it would
+	// store when destroyed. The windows still exist; the base does nothing.
+	virtual void DisplayConnectionLost();
 
 	// Adds B_ABOUT_REQUESTED (AboutRequested), B_ARGV_RECEIVED (ArgvReceived, from "argv"),
 	// B_SAVE_REQUESTED (SaveRequested) and B_READY_TO_RUN (ReadyToRun) to the looper's routing.

@@ -10,13 +10,18 @@
 #include <QApplication>
 #include <QSessionManager>
 #include <QSocketNotifier>
+#include <QtGui/qguiapplication_platform.h>
 
 #include <cassert>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
+#include <utility>
+#include <xcb/xcb.h>
 
 #include "platform/app/BApplication.h"
 #include "platform/app/BMessage.h"
@@ -30,6 +35,9 @@ const int sQuitSignals[] = {SIGTERM, SIGINT, SIGHUP};
 constexpr int sQuitSignalCount = sizeof(sQuitSignals) / sizeof(sQuitSignals[0]);
 struct sigaction sPreviousActions[sQuitSignalCount];
 int sSignalPipe[2] = {-1, -1};
+
+// The application whose Run is running, for the exit handler.
+ApplicationPrivate* sRunning = nullptr;
 
 void QuitSignalHandler(int)
 {
@@ -68,6 +76,29 @@ void ReleaseHeldMessages()
 		qt_message_output(message.type, context, message.text);
 	}
 	sHeldMessages.clear();
+}
+
+// Qt's X11 back end ends the process with exit(1) from inside the event loop once the
+// connection to the X server has broken (a logout without a session manager, a server crash).
+bool DisplayConnectionBroke()
+{
+	if (QGuiApplication::platformName() != QLatin1String("xcb"))
+		return false;
+	auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+	return x11 != nullptr && x11->connection() != nullptr &&
+	       xcb_connection_has_error(x11->connection()) != 0;
+}
+
+// Runs at exit(): an exit from inside Run over a broken display connection lets the
+// application store its state, and ends the process as a normal end does, with status 0.
+void ExitDuringRun()
+{
+	ApplicationPrivate* running = std::exchange(sRunning, nullptr);
+	if (running == nullptr || !DisplayConnectionBroke())
+		return;
+	running->DisplayLost();
+	fflush(nullptr);
+	_exit(0);
 }
 
 } // namespace
@@ -135,6 +166,8 @@ void ApplicationPrivate::PostArguments()
 void ApplicationPrivate::Run()
 {
 	PostArguments();
+	[[maybe_unused]] static const bool sExitHandled = atexit(ExitDuringRun) == 0;
+	ApplicationPrivate* outer = std::exchange(sRunning, this);
 	fApplication->PostMessage(B_READY_TO_RUN);
 	// The loop can also end without Quit (the session manager, a plain QCoreApplication::quit):
 	// that counts as a quit request, which the application may refuse.
@@ -146,6 +179,12 @@ void ApplicationPrivate::Run()
 		}
 	}
 	fQuitting = false;
+	sRunning = outer;
+}
+
+void ApplicationPrivate::DisplayLost()
+{
+	fApplication->DisplayConnectionLost();
 }
 
 void ApplicationPrivate::Quit()

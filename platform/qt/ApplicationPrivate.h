@@ -25,6 +25,8 @@ public:
 	// Runs Qt's event loop until the application quits.
 	void Run();
 	void Quit();
+	// The display connection broke during Run: the application's last call.
+	void DisplayLost();
 
 	void AddWindow(BWindow* window);
 	// A window that quit: hidden now, deleted once control is back in the event loop.

@@ -24,6 +24,16 @@ ShelfApplication::ShelfApplication(int argc, char** argv) : BApplication(kShelfS
 
 ShelfApplication::~ShelfApplication()
 {
+	Store();
+}
+
+void ShelfApplication::DisplayConnectionLost()
+{
+	Store();
+}
+
+void ShelfApplication::Store()
+{
 	BMessage shelf;
 	fWindow->Lock();
 	const status_t status = fWindow->Shelf()->ArchiveReplicants(&shelf);

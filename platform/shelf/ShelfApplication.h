@@ -19,9 +19,13 @@ public:
 
 	// The shelf quits whenever asked: by its window, SIGTERM, SIGINT, SIGHUP or the session.
 	bool QuitRequested() override;
+	// Stores the replicants as the destructor does.
+	void DisplayConnectionLost() override;
 
 	ShelfWindow* Window() const { return fWindow; }
 
 private:
+	void Store();
+
 	ShelfWindow* fWindow;
 };

@@ -494,6 +494,17 @@ TEST_F(CalcE2eTest, TextSetByXclipIsPastedWithCtrlV)
 	EXPECT_EQ(StoredDisplayText(), "12");
 }
 
+TEST_F(CalcE2eTest, LostXServerStoresTheSettingsAndEndsWithStatusZero)
+{
+	StartCalculator();
+	Type({QStringLiteral("type"), QStringLiteral("42+")});
+	ASSERT_EQ(CopiedDisplay("42+"), "42+");
+	fSession->KillServer();
+	EXPECT_EQ(WaitForExit(), 0);
+	EXPECT_NE(fError.find("The X11 connection broke"), std::string::npos) << fError;
+	EXPECT_EQ(StoredDisplayText(), "42+");
+}
+
 TEST_F(CalcE2eTest, ViewArchiveWithoutKeypadFallsBackToTheDefaultWindow)
 {
 	StartCalculator();

@@ -73,6 +73,12 @@ XvfbSession::~XvfbSession()
 	Stop(fServer);
 }
 
+void XvfbSession::KillServer()
+{
+	fServer.kill();
+	fServer.waitForFinished(5000);
+}
+
 bool XvfbSession::StartWindowManager()
 {
 	fWindowManager.setProcessEnvironment(fEnvironment);

@@ -25,6 +25,8 @@ public:
 
 	// Starts openbox on the display and waits until it manages windows; false if it did not.
 	bool StartWindowManager();
+	// Ends the X server at once, as a crash does.
+	void KillServer();
 
 	bool IsRunning() const { return fDisplay >= 0; }
 	QString Display() const { return QStringLiteral(":%1").arg(fDisplay); }
