@@ -383,44 +383,55 @@ void CalcView::DrawDisplay(BRect updateRect, const Geometry& layout)
 	    BPoint(fWidth, float(layout.displayHeight - layout.displayHeight * kBaselineRatio)));
 }
 
-// Only what meets the update rectangle is drawn again: the vertical lines across its rows (two
-// unit rows at least, as a line one unit long is a dot), the bevel pairs and the bottom line
-// whose rows lie there, and the labels whose ink (the font's height around their baseline, and
-// a unit for the glyphs' soft edges) may reach there. So the strip's updates, whose rectangle
-// meets the keypad only in its top row, draw the lines there and no label unless the keys are
-// too small for their ink to stay clear of that row; a full update draws everything.
+// Only what meets the update rectangle is drawn again, in a band of its rows that spans two unit
+// rows at least (a line one unit long is a dot): the vertical lines across the band, the
+// horizontal lines in it, and the labels whose ink may reach it. So the strip's updates, whose
+// rectangle meets the keypad only in its top row, draw the lines there and no label unless the
+// keys are too small for their ink to stay clear of that row; a full update draws everything.
 void CalcView::DrawKeypad(BRect updateRect, const Geometry& layout)
 {
 	SetHighColor(fBaseColor);
 	FillRect(updateRect & layout.KeypadRect(fWidth, fHeight), B_SOLID_HIGH);
+	BRect band = updateRect;
+	band.bottom =
+	    std::min(fHeight, std::max(band.bottom, std::max(layout.displayHeight, band.top) + 1));
+	DrawGrid(band, layout);
+	DrawLabels(band, layout);
+}
 
+// Horizontal lines a unit beyond the band are drawn too, so that rounding to pixels leaves none
+// under the vertical lines' ends.
+void CalcView::DrawGrid(BRect band, const Geometry& layout)
+{
 	const float top = layout.displayHeight;
-	const float from = std::max(top, updateRect.top);
-	const float to = std::min(fHeight, std::max(updateRect.bottom, from + 1));
-	// Lines and labels a unit or two beyond the band are drawn too, so that rounding to pixels
-	// leaves none that the band's lines covered.
-	auto inBand = [&](float y) { return y >= updateRect.top - 1 && y <= to + 1; };
+	const float from = std::max(top, band.top);
+	auto near = [&](float y) { return y >= band.top - 1 && y <= band.bottom + 1; };
 	BeginLineArray(4 * (fColumns + fRows));
-	AddLine(BPoint(0, from), BPoint(0, to), fLightColor);
+	AddLine(BPoint(0, from), BPoint(0, band.bottom), fLightColor);
 	for (int i = 1; i < fColumns; i++) {
 		const float x = layout.keyWidth * i;
-		AddLine(BPoint(x - 1, from), BPoint(x - 1, to), fDarkColor);
-		AddLine(BPoint(x, from), BPoint(x, to), fLightColor);
+		AddLine(BPoint(x - 1, from), BPoint(x - 1, band.bottom), fDarkColor);
+		AddLine(BPoint(x, from), BPoint(x, band.bottom), fLightColor);
 	}
 	const float right = layout.keyWidth * fColumns;
-	AddLine(BPoint(right, from), BPoint(right, to), fDarkColor);
+	AddLine(BPoint(right, from), BPoint(right, band.bottom), fDarkColor);
 	for (int j = 0; j < fRows; j++) {
 		const float y = top + layout.keyHeight * j;
-		if (!inBand(y - 1) && !inBand(y))
+		if (!near(y - 1) && !near(y))
 			continue;
 		AddLine(BPoint(0, y - 1), BPoint(fWidth, y - 1), fDarkColor);
 		AddLine(BPoint(0, y), BPoint(fWidth, y), fLightColor);
 	}
 	const float bottom = top + layout.keyHeight * fRows;
-	if (inBand(bottom))
+	if (near(bottom))
 		AddLine(BPoint(0, bottom), BPoint(fWidth, bottom), fDarkColor);
 	EndLineArray();
+}
 
+// A label's ink lies within the font's height around its baseline, and a unit for the glyphs'
+// soft edges; the rows whose ink comes within two units of the band are drawn.
+void CalcView::DrawLabels(BRect band, const Geometry& layout)
+{
 	SetHighColor(kTextColor);
 	SetLowColor(fBaseColor);
 	SetDrawingMode(B_OP_COPY);
@@ -429,9 +440,10 @@ void CalcView::DrawKeypad(BRect updateRect, const Geometry& layout)
 	GetFont(&font);
 	font_height ink;
 	font.GetHeight(&ink);
+	const float top = layout.displayHeight;
 	for (int r = 0; r < fRows; r++) {
 		const float y = float(top + layout.keyHeight * (r + 1) - layout.keyHeight * kBaselineRatio);
-		if (y - ink.ascent - 1 > to + 2 || y + ink.descent + 1 < updateRect.top - 2)
+		if (y - ink.ascent - 1 > band.bottom + 2 || y + ink.descent + 1 < band.top - 2)
 			continue;
 		for (int c = 0; c < fColumns; c++) {
 			const char* label = fKeypad->KeyAt(r * fColumns + c).label;

@@ -105,6 +105,8 @@ private:
 	void DisplayTextChanged();
 	void DrawDisplay(BRect updateRect, const Geometry& layout);
 	void DrawKeypad(BRect updateRect, const Geometry& layout);
+	void DrawGrid(BRect band, const Geometry& layout);
+	void DrawLabels(BRect band, const Geometry& layout);
 	void DragDisplayText(const Geometry& layout);
 	void ShowPopUpMenu(BPoint where);
 	void OpenOptionsWindow();

@@ -11,9 +11,9 @@
 
 #include <algorithm>
 #include <cassert>
-#include <optional>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "platform/app/BMessage.h"
 #include "platform/interface/BWindow.h"
@@ -306,7 +306,8 @@ void BView::DrawStringFlushRight(const char* text, BPoint end)
 	const LaidOutText shown =
 	    LaidOutText::FlushRight(text, ReferenceQFont(fFont), FlushRightRoom(end.x, scale));
 	fPrivate->Image()->DrawText(QPointF(end.x - shown.Width() * scale, end.y), shown, scale,
-	                            ToOpaqueQColor(fHighColor), TextBackground(fDrawingMode, fLowColor));
+	                            ToOpaqueQColor(fHighColor),
+	                            TextBackground(fDrawingMode, fLowColor));
 }
 
 float BView::FlushRightStringWidth(const char* text, float limit) const

@@ -106,9 +106,11 @@ void BackingImage::DrawLines(const std::vector<Line>& lines)
 			// Through the centres of the first device pixels of the end points' unit pixels,
 			// with square caps covering both ends.
 			const QPointF centre(0.5 * LineWidth(), 0.5 * LineWidth());
+			auto device = [&](QPoint unit) {
+				return QPointF(DeviceEdge(unit.x()), DeviceEdge(unit.y())) + centre;
+			};
 			painter.setPen(QPen(line.color, LineWidth(), Qt::SolidLine, Qt::SquareCap));
-			painter.drawLine(QPointF(DeviceEdge(line.start.x()), DeviceEdge(line.start.y())) + centre,
-			                 QPointF(DeviceEdge(line.end.x()), DeviceEdge(line.end.y())) + centre);
+			painter.drawLine(device(line.start), device(line.end));
 		}
 	});
 }

@@ -18,11 +18,11 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
-#include <ostream>
 #include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "platform/app/BMessage.h"
@@ -258,7 +258,10 @@ protected:
 		             QPoint(int(std::lround(frame.right)), int(std::lround(frame.bottom))));
 	}
 
-	QRect WindowGeometry() const { return ContentGeometry(fSession->Display(), fWindowId.toULong()); }
+	QRect WindowGeometry() const
+	{
+		return ContentGeometry(fSession->Display(), fWindowId.toULong());
+	}
 
 	// With audio feedback switched on in the settings, a key typed in the calculator started in
 	// directory reaches SDL's disk audio output.

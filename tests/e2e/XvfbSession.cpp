@@ -90,8 +90,9 @@ bool XvfbSession::StartWindowManager()
 	// A window manager names itself on the root window once it has taken over.
 	QDeadlineTimer deadline(kServerStartMs);
 	while (!deadline.hasExpired()) {
-		const Result check = Run(QStringLiteral("xprop"),
-		                         {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+		const Result check =
+		    Run(QStringLiteral("xprop"),
+		        {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
 		if (check.exitCode == 0 && check.output.contains("window id"))
 			return true;
 		QThread::msleep(50);

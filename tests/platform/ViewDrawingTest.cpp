@@ -258,6 +258,13 @@ TEST_F(DrawingTest, FontSizesAreFractionalUnits)
 	BFont nearby = small;
 	nearby.SetSize(17.4f);
 	EXPECT_GT(nearby.StringWidth("1234567890"), smallWidth);
+	font_height smallHeight, largeHeight;
+	small.GetHeight(&smallHeight);
+	large.GetHeight(&largeHeight);
+	EXPECT_GT(smallHeight.ascent, 16.8f * 0.6f);
+	EXPECT_GT(smallHeight.descent, 0);
+	EXPECT_FLOAT_EQ(largeHeight.ascent, 2 * smallHeight.ascent);
+	EXPECT_FLOAT_EQ(largeHeight.descent, 2 * smallHeight.descent);
 }
 
 TEST_F(DrawingTest, ScreenShowsTheBackingImage)

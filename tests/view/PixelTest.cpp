@@ -46,8 +46,8 @@ std::vector<int> Runs(const QImage& image, int index, bool alongRow, QRgb colour
 	const int length = alongRow ? image.width() : image.height();
 	int run = 0;
 	for (int i = 0; i <= length; ++i) {
-		const bool inside = i < length && (alongRow ? Is(image, i, index, colour)
-		                                            : Is(image, index, i, colour));
+		const bool inside =
+		    i < length && (alongRow ? Is(image, i, index, colour) : Is(image, index, i, colour));
 		if (inside) {
 			++run;
 		} else if (run > 0) {
@@ -73,8 +73,8 @@ std::vector<int> PatchSizes(QImage image, QRgb colour)
 				const QPoint p = open.back();
 				open.pop_back();
 				++size;
-				for (QPoint next : {p + QPoint(1, 0), p - QPoint(1, 0), p + QPoint(0, 1),
-				                    p - QPoint(0, 1)}) {
+				for (QPoint next :
+				     {p + QPoint(1, 0), p - QPoint(1, 0), p + QPoint(0, 1), p - QPoint(0, 1)}) {
 					if (image.rect().contains(next) && Is(image, next.x(), next.y(), colour)) {
 						image.setPixel(next, 0);
 						open.push_back(next);
@@ -150,6 +150,18 @@ const Sequence sSequences[] = {
       Resize(1, 1), Press("C 4")}},
 };
 
+int DifferingPixels(const QImage& a, const QImage& b)
+{
+	if (a.size() != b.size())
+		return a.width() * a.height();
+	int count = 0;
+	for (int y = 0; y < a.height(); ++y) {
+		for (int x = 0; x < a.width(); ++x)
+			count += a.pixel(x, y) != b.pixel(x, y);
+	}
+	return count;
+}
+
 // A starting size and a sequence.
 using SequenceCase = std::tuple<BRect, Sequence>;
 
@@ -172,7 +184,8 @@ protected:
 			if (step.kind == Step::kDropColour)
 				data.AddData("RGBColor", B_RGB_COLOR_TYPE, &step.colour, sizeof(step.colour));
 			else
-				data.AddData("text/plain", B_MIME_TYPE, step.text.data(), ssize_t(step.text.size()));
+				data.AddData("text/plain", B_MIME_TYPE, step.text.data(),
+				             ssize_t(step.text.size()));
 			if (step.kind == Step::kPaste) {
 				fView->Paste(&data);
 				break;
@@ -195,6 +208,35 @@ protected:
 		}
 	}
 
+	// The archive of a fresh view of that grid.
+	static BMessage Archived(BRect frame, const char* desc, int16 columns, int16 rows)
+	{
+		BMessage archive;
+		CalcView(frame, desc, kDefaultBase).Archive(&archive, true);
+		archive.ReplaceInt16("cols", columns);
+		archive.ReplaceInt16("rows", rows);
+		return archive;
+	}
+
+	// How many keypad pixels of the view rebuilt from archive differ, after the steps, from a
+	// view rebuilt afresh at its last size and in its last colour.
+	int PixelsChangedByUse(BMessage archive, BRect frame, const std::vector<Step>& steps)
+	{
+		auto rebuilt = [&] { return static_cast<CalcView*>(CalcView::Instantiate(&archive)); };
+		AdoptView(rebuilt());
+		for (const Step& step : steps)
+			Do(step, frame);
+		const BRect bounds = fView->Bounds();
+		const QImage used = Keypad(Image(), bounds.Height());
+		const rgb_color base = fView->BaseColor();
+		archive.ReplaceRect("_frame", bounds);
+		archive.ReplaceData("rgbBaseColor", B_RGB_COLOR_TYPE, &base, sizeof(base));
+		AdoptView(rebuilt());
+		const QImage fresh = Keypad(Image(), bounds.Height());
+		EXPECT_FALSE(fresh.isNull());
+		return DifferingPixels(used, fresh);
+	}
+
 	// The device rows of the keypad: from its top row, the light line at y = display height.
 	static QImage Keypad(const QImage& image, float height)
 	{
@@ -203,30 +245,10 @@ protected:
 	}
 };
 
-int DifferingPixels(const QImage& a, const QImage& b)
-{
-	if (a.size() != b.size())
-		return a.width() * a.height();
-	int count = 0;
-	for (int y = 0; y < a.height(); ++y) {
-		for (int x = 0; x < a.width(); ++x)
-			count += a.pixel(x, y) != b.pixel(x, y);
-	}
-	return count;
-}
-
 TEST_P(UsedKeypadTest, IsWhatAFreshViewShows)
 {
 	const auto& [frame, sequence] = GetParam();
-	MakeView(kDefaultDesc, kDefaultBase, frame);
-	for (const Step& step : sequence.steps)
-		Do(step, frame);
-	const BRect bounds = fView->Bounds();
-	const QImage used = Keypad(Image(), bounds.Height());
-	MakeView(kDefaultDesc, fView->BaseColor(), bounds);
-	const QImage fresh = Keypad(Image(), bounds.Height());
-	ASSERT_FALSE(fresh.isNull());
-	EXPECT_EQ(DifferingPixels(used, fresh), 0) << "keypad pixels differ";
+	EXPECT_EQ(PixelsChangedByUse(Archived(frame, kDefaultDesc, 5, 4), frame, sequence.steps), 0);
 }
 
 // Keys of the largest grid are so small that the strip's updates draw the first rows' labels
@@ -234,35 +256,22 @@ TEST_P(UsedKeypadTest, IsWhatAFreshViewShows)
 TEST_P(UsedKeypadTest, OfTheLargestGridIsWhatAFreshViewShows)
 {
 	const auto& [frame, sequence] = GetParam();
-	BMessage archive;
-	CalcView(frame, "", kDefaultBase).Archive(&archive, true);
 	std::string desc;
 	for (int key = 0; key < CalcView::kMaxGridSide * CalcView::kMaxGridSide; key++)
 		desc += std::string(1, "1+2=3*"[key % 6]) + " ";
-	archive.ReplaceInt16("cols", CalcView::kMaxGridSide);
-	archive.ReplaceInt16("rows", CalcView::kMaxGridSide);
-	archive.ReplaceString("calcDesc", desc.c_str());
-	auto rebuilt = [&] { return static_cast<CalcView*>(CalcView::Instantiate(&archive)); };
-	AdoptView(rebuilt());
-	for (const Step& step : sequence.steps)
-		Do(step, frame);
-	const BRect bounds = fView->Bounds();
-	const QImage used = Keypad(Image(), bounds.Height());
-	const rgb_color base = fView->BaseColor();
-	archive.ReplaceRect("_frame", bounds);
-	archive.ReplaceData("rgbBaseColor", B_RGB_COLOR_TYPE, &base, sizeof(base));
-	AdoptView(rebuilt());
-	EXPECT_EQ(DifferingPixels(used, Keypad(Image(), bounds.Height())), 0) << "keypad pixels differ";
+	const BMessage archive =
+	    Archived(frame, desc.c_str(), CalcView::kMaxGridSide, CalcView::kMaxGridSide);
+	EXPECT_EQ(PixelsChangedByUse(archive, frame, sequence.steps), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sequences, UsedKeypadTest,
-    testing::Combine(testing::Values(BRect(0, 0, 220, 140), BRect(0, 0, 1100, 700)),
-                     testing::ValuesIn(sSequences)),
-    [](const auto& info) {
-	    return std::string(std::get<1>(info.param).name) + "At" +
-	           std::to_string(int(std::get<0>(info.param).Width()));
-    });
+INSTANTIATE_TEST_SUITE_P(Sequences, UsedKeypadTest,
+                         testing::Combine(testing::Values(BRect(0, 0, 220, 140),
+                                                          BRect(0, 0, 1100, 700)),
+                                          testing::ValuesIn(sSequences)),
+                         [](const auto& info) {
+	                         return std::string(std::get<1>(info.param).name) + "At" +
+	                                std::to_string(int(std::get<0>(info.param).Width()));
+                         });
 
 struct GridCase {
 	BRect frame;
