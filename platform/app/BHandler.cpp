@@ -37,7 +37,3 @@ void BHandler::MessageReceived(BMessage* message)
 		fNextHandler->MessageReceived(message);
 }
 
-void BHandler::SetName(const char* name)
-{
-	fName = name != nullptr ? name : "";
-}

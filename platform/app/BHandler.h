@@ -23,13 +23,11 @@ public:
 	virtual void MessageReceived(BMessage* message);
 
 	const char* Name() const { return fName.c_str(); }
-	void SetName(const char* name);
 
 	// The looper that dispatches to this handler; null while it belongs to none.
 	BLooper* Looper() const { return fLooper; }
 
 	// Where MessageReceived sends what it does not handle: a view's parent view or window.
-	BHandler* NextHandler() const { return fNextHandler; }
 	void SetNextHandler(BHandler* handler) { fNextHandler = handler; }
 
 protected:

@@ -10,11 +10,6 @@ BInvoker::BInvoker(BMessage* message, BHandler* target) : fMessage(message), fTa
 
 BInvoker::~BInvoker() = default;
 
-void BInvoker::SetMessage(BMessage* message)
-{
-	fMessage.reset(message);
-}
-
 uint32 BInvoker::Command() const
 {
 	return fMessage != nullptr ? fMessage->what : 0;

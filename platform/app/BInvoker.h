@@ -16,8 +16,6 @@ public:
 	virtual ~BInvoker();
 
 	BMessage* Message() const { return fMessage.get(); }
-	// Takes ownership of message, releasing the previous one.
-	void SetMessage(BMessage* message);
 	uint32 Command() const;
 
 	BHandler* Target() const { return fTarget; }

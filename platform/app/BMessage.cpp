@@ -798,17 +798,6 @@ status_t BMessage::FindMessage(const char* name, int32 index, BMessage* message)
 	return status;
 }
 
-status_t BMessage::ReplaceBool(const char* name, bool value)
-{
-	uint8 byte = value ? 1 : 0;
-	return ReplaceItem(name, B_BOOL_TYPE, 0, &byte, 1);
-}
-
-status_t BMessage::ReplaceInt8(const char* name, int8 value)
-{
-	return ReplaceItem(name, B_INT8_TYPE, 0, &value, sizeof(value));
-}
-
 status_t BMessage::ReplaceInt16(const char* name, int16 value)
 {
 	return ReplaceItem(name, B_INT16_TYPE, 0, &value, sizeof(value));
@@ -819,25 +808,9 @@ status_t BMessage::ReplaceInt32(const char* name, int32 value)
 	return ReplaceItem(name, B_INT32_TYPE, 0, &value, sizeof(value));
 }
 
-status_t BMessage::ReplaceInt64(const char* name, int64 value)
-{
-	return ReplaceItem(name, B_INT64_TYPE, 0, &value, sizeof(value));
-}
-
 status_t BMessage::ReplaceFloat(const char* name, float value)
 {
 	return ReplaceItem(name, B_FLOAT_TYPE, 0, &value, sizeof(value));
-}
-
-status_t BMessage::ReplaceDouble(const char* name, double value)
-{
-	return ReplaceItem(name, B_DOUBLE_TYPE, 0, &value, sizeof(value));
-}
-
-status_t BMessage::ReplacePoint(const char* name, BPoint value)
-{
-	float coordinates[2] = {value.x, value.y};
-	return ReplaceItem(name, B_POINT_TYPE, 0, coordinates, sizeof(coordinates));
 }
 
 status_t BMessage::ReplaceRect(const char* name, BRect value)

@@ -141,14 +141,9 @@ public:
 	status_t FindMessage(const char* name, int32 index, BMessage* message) const;
 
 	// Replacing overwrites an existing item; the forms without an index replace the first.
-	status_t ReplaceBool(const char* name, bool value);
-	status_t ReplaceInt8(const char* name, int8 value);
 	status_t ReplaceInt16(const char* name, int16 value);
 	status_t ReplaceInt32(const char* name, int32 value);
-	status_t ReplaceInt64(const char* name, int64 value);
 	status_t ReplaceFloat(const char* name, float value);
-	status_t ReplaceDouble(const char* name, double value);
-	status_t ReplacePoint(const char* name, BPoint value);
 	status_t ReplaceRect(const char* name, BRect value);
 	status_t ReplaceString(const char* name, const char* string);
 	status_t ReplaceString(const char* name, int32 index, const char* string);

@@ -26,16 +26,6 @@ void BControl::SetValue(int32 value)
 	fValue = value;
 }
 
-bool BControl::IsEnabled() const
-{
-	return QtAccess::Widget(this)->isEnabled();
-}
-
-void BControl::SetEnabled(bool enabled)
-{
-	QtAccess::Widget(this)->setEnabled(enabled);
-}
-
 void BControl::GetPreferredSize(float* width, float* height)
 {
 	const QSize hint = QtAccess::Widget(this)->sizeHint();

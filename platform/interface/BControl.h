@@ -17,8 +17,6 @@ public:
 	virtual void SetLabel(const char* label);
 	int32 Value() const { return fValue; }
 	virtual void SetValue(int32 value);
-	bool IsEnabled() const;
-	void SetEnabled(bool enabled);
 
 	// The size the control asks for with its label in the desktop's style.
 	void GetPreferredSize(float* width, float* height) override;

@@ -12,8 +12,8 @@
 #include "platform/interface/BMenuItem.h"
 #include "platform/qt/LabelText.h"
 
-BPopUpMenu::BPopUpMenu(const char* title, bool radioMode, bool autoRename, menu_layout layout)
-    : BMenu(title, layout), fAutoRename(autoRename)
+BPopUpMenu::BPopUpMenu(const char* title, bool radioMode, bool, menu_layout layout)
+    : BMenu(title, layout)
 {
 	SetRadioMode(radioMode);
 }

@@ -7,12 +7,10 @@
 class BPopUpMenu : public BMenu {
 public:
 	// title names the menu; auto-rename would rename the field that shows the menu, which this
-	// platform does not offer, so it is kept and has no effect.
+	// platform does not offer, so it has no effect.
 	explicit BPopUpMenu(const char* title, bool radioMode = true, bool autoRename = true,
 	                    menu_layout layout = B_ITEMS_IN_COLUMN);
 	~BPopUpMenu() override;
-
-	bool IsAutoRename() const { return fAutoRename; }
 
 	// Opens the menu as a real Qt menu at screenPoint and returns, once it closes, the chosen
 	// item, or null when it was closed without a choice. With deliversMessage the chosen item
@@ -20,7 +18,4 @@ public:
 	// is released, whatever openAnyway says. async must be false: Go always runs synchronously.
 	BMenuItem* Go(BPoint screenPoint, bool deliversMessage = false, bool openAnyway = false,
 	              bool async = false);
-
-private:
-	bool fAutoRename;
 };

@@ -4,16 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-int32 BRect::IntegerWidth() const
-{
-	return static_cast<int32>(std::ceil(Width()));
-}
-
-int32 BRect::IntegerHeight() const
-{
-	return static_cast<int32>(std::ceil(Height()));
-}
-
 void BRect::OffsetBy(float dx, float dy)
 {
 	left += dx;

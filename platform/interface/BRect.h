@@ -31,25 +31,12 @@ public:
 
 	constexpr float Width() const { return right - left; }
 	constexpr float Height() const { return bottom - top; }
-	// Width() and Height() rounded up to whole units.
-	int32 IntegerWidth() const;
-	int32 IntegerHeight() const;
 	constexpr bool IsValid() const { return left <= right && top <= bottom; }
 
 	constexpr BPoint LeftTop() const { return {left, top}; }
 	constexpr BPoint RightTop() const { return {right, top}; }
 	constexpr BPoint LeftBottom() const { return {left, bottom}; }
 	constexpr BPoint RightBottom() const { return {right, bottom}; }
-	constexpr void SetLeftTop(BPoint point)
-	{
-		left = point.x;
-		top = point.y;
-	}
-	constexpr void SetRightBottom(BPoint point)
-	{
-		right = point.x;
-		bottom = point.y;
-	}
 
 	// Moves the rectangle, keeping its size.
 	void OffsetBy(float dx, float dy);

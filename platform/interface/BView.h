@@ -75,9 +75,7 @@ public:
 	void SetFlags(uint32 flags);
 	void MoveTo(BPoint leftTop);
 	void MoveTo(float left, float top) { MoveTo(BPoint(left, top)); }
-	void MoveBy(float dx, float dy) { MoveTo(fFrame.left + dx, fFrame.top + dy); }
 	void ResizeTo(float width, float height);
-	void ResizeBy(float dx, float dy) { ResizeTo(fFrame.Width() + dx, fFrame.Height() + dy); }
 	// Width and height in the rectangle measure (right - left); the base gives the current size.
 	virtual void GetPreferredSize(float* width, float* height);
 	// Resizes to the preferred size, keeping the top-left corner.
@@ -93,12 +91,9 @@ public:
 	rgb_color ViewColor() const { return fViewColor; }
 	void SetHighColor(rgb_color color) { fHighColor = color; }
 	void SetHighColor(uint8 r, uint8 g, uint8 b, uint8 a = 255) { SetHighColor({r, g, b, a}); }
-	rgb_color HighColor() const { return fHighColor; }
 	void SetLowColor(rgb_color color) { fLowColor = color; }
 	void SetLowColor(uint8 r, uint8 g, uint8 b, uint8 a = 255) { SetLowColor({r, g, b, a}); }
-	rgb_color LowColor() const { return fLowColor; }
 	void SetDrawingMode(drawing_mode mode) { fDrawingMode = mode; }
-	drawing_mode DrawingMode() const { return fDrawingMode; }
 	// mask: B_FONT_FAMILY_AND_STYLE, B_FONT_SIZE or B_FONT_ALL.
 	void SetFont(const BFont* font, uint32 mask = B_FONT_ALL);
 	void GetFont(BFont* font) const { *font = fFont; }

@@ -226,12 +226,6 @@ BView* BWindow::FindView(const char* name) const
 	return fChildren.Find(name);
 }
 
-void BWindow::SetTitle(const char* title)
-{
-	fTitle = title != nullptr ? title : "";
-	fPrivate->Widget()->setWindowTitle(QString::fromUtf8(fTitle.c_str()));
-}
-
 void BWindow::SetDefaultButton(BButton* button)
 {
 	if (fDefaultButton == button)
@@ -269,14 +263,6 @@ status_t BWindow::AddToSubset(BWindow* window)
 	if (window == nullptr || window == this)
 		return B_BAD_VALUE;
 	fPrivate->SetTransientParent(window->fPrivate.get());
-	return B_OK;
-}
-
-status_t BWindow::RemoveFromSubset(BWindow* window)
-{
-	if (window == nullptr)
-		return B_BAD_VALUE;
-	fPrivate->SetTransientParent(nullptr);
 	return B_OK;
 }
 

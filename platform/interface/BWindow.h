@@ -56,7 +56,6 @@ public:
 	BRect Frame() const { return fFrame; }
 	BRect Bounds() const { return BRect(0, 0, fFrame.Width(), fFrame.Height()); }
 	const char* Title() const { return fTitle.c_str(); }
-	void SetTitle(const char* title);
 	window_type Type() const { return fType; }
 	uint32 Flags() const { return fFlags; }
 	uint32 Workspaces() const { return fWorkspaces; }
@@ -71,10 +70,8 @@ public:
 	BButton* CancelButton() const { return fCancelButton; }
 
 	// Makes this window belong to window, where the desktop allows (a transient window on X11
-	// and Wayland): it stays above it and goes with it. window must outlive this one, or leave
-	// the subset first.
+	// and Wayland): it stays above it and goes with it. window must outlive this one.
 	status_t AddToSubset(BWindow* window);
-	status_t RemoveFromSubset(BWindow* window);
 
 private:
 	friend class BView;

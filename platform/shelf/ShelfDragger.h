@@ -19,7 +19,6 @@ public:
 	ShelfDragger(BView* target, ShelfView* shelf, int32 replicantId);
 	~ShelfDragger() override;
 
-	int32 ReplicantId() const { return fReplicantId; }
 
 	// The primary button moves the replicant (the drag follows the pointer until release);
 	// any other opens the pop-up menu with "Remove Replicant".

@@ -96,12 +96,6 @@ bool BEntry::IsFile() const
 	return fStatus == B_OK && StatLink(fPath, &info) && S_ISREG(info.st_mode);
 }
 
-bool BEntry::IsDirectory() const
-{
-	struct stat info;
-	return fStatus == B_OK && StatLink(fPath, &info) && S_ISDIR(info.st_mode);
-}
-
 bool BEntry::IsSymLink() const
 {
 	struct stat info;
@@ -116,15 +110,6 @@ status_t BEntry::GetRef(entry_ref* ref) const
 		return fStatus;
 	ref->fPath = fPath;
 	return B_OK;
-}
-
-status_t BEntry::GetPath(BPath* path) const
-{
-	if (path == nullptr)
-		return B_BAD_VALUE;
-	if (fStatus != B_OK)
-		return fStatus;
-	return path->SetTo(fPath.c_str());
 }
 
 const char* BEntry::Path() const

@@ -8,7 +8,6 @@
 #include "platform/support/SupportDefs.h"
 
 class BDirectory;
-class BPath;
 
 // A relative path is taken against the current working directory (or the given directory)
 // when the entry is set. With traverse, a link at the location is followed to its target.
@@ -28,10 +27,8 @@ public:
 
 	bool Exists() const;
 	bool IsFile() const;
-	bool IsDirectory() const;
 	bool IsSymLink() const;
 	status_t GetRef(entry_ref* ref) const;
-	status_t GetPath(BPath* path) const;
 	// Null when not initialised.
 	const char* Path() const;
 

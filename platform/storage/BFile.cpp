@@ -206,19 +206,6 @@ ssize_t BFile::ReadAt(off_t position, void* buffer, size_t size)
 	return Result(count);
 }
 
-ssize_t BFile::WriteAt(off_t position, const void* buffer, size_t size)
-{
-	if (fStatus != B_OK)
-		return fStatus;
-	if (!IsWritable())
-		return B_NOT_ALLOWED;
-	ssize_t count;
-	do
-		count = pwrite(fDescriptor, buffer, size, position);
-	while (count < 0 && errno == EINTR);
-	return Result(count);
-}
-
 off_t BFile::Seek(off_t position, seek_mode mode)
 {
 	if (fStatus != B_OK)

@@ -54,7 +54,6 @@ public:
 	ssize_t Read(void* buffer, size_t size) override;
 	ssize_t Write(const void* buffer, size_t size) override;
 	ssize_t ReadAt(off_t position, void* buffer, size_t size);
-	ssize_t WriteAt(off_t position, const void* buffer, size_t size);
 	// The new position, or a negative status.
 	off_t Seek(off_t position, seek_mode mode);
 	off_t Position() const;

@@ -57,7 +57,6 @@ TEST(Rect, WidthAndHeightAreEdgeDifferences)
 	EXPECT_EQ(rect.Height(), 140);
 	EXPECT_TRUE(rect.IsValid());
 	EXPECT_FALSE(BRect().IsValid());
-	EXPECT_EQ(BRect(0, 0, 2.5f, 1).IntegerWidth(), 3);
 }
 
 TEST(Rect, OffsetAndInsetKeepOrChangeTheSize)
