@@ -24,7 +24,10 @@ public:
 	BWindow(BRect frame, const char* title, window_type type, uint32 flags,
 	        uint32 workspaces = B_CURRENT_WORKSPACE);
 	// Rebuilds frame, title, flags and workspaces, and the child views from their archives
-	// through instantiation. The type is not read back: every window is B_TITLED_WINDOW.
+	// through instantiation. The type is not read back: every window is B_TITLED_WINDOW. A frame
+	// partly or wholly off the screens is moved the least that puts it on the screen holding
+	// most of it (at its corner when larger), keeping its size; where positions are unknown
+	// (Wayland) it is kept as stored.
 	explicit BWindow(BMessage* archive);
 	~BWindow() override;
 
@@ -80,7 +83,8 @@ private:
 	void Init();
 	void SetFocus(BView* view);
 	void ViewLeaving(BView* view);
-	// From the desktop: the content area moved or changed size.
+	// From the desktop: the content area moved or changed size. Ignored while the window is
+	// hidden, and moves where the desktop never tells a window its position (Wayland).
 	void DesktopMoved(BPoint leftTop);
 	void DesktopResized(float width, float height);
 	void ReadChildren(BMessage* archive);
