@@ -12,13 +12,12 @@
 #include <string_view>
 #include <zlib.h>
 
+#include "platform/app/FlattenedOrder.h"
 #include "platform/support/BDataIO.h"
 #include "platform/support/BString.h"
 
-// Items of the numeric types are stored as the host holds them, which must then be the
-// little-endian order of the flattened form.
-static_assert(std::endian::native == std::endian::little, "the flattened form is little-endian");
-
+// Items of the numeric types are stored as the host holds them, and turned into the flattened
+// form's little-endian order as they are written, and back as they are read.
 namespace {
 
 constexpr uint8 sMagic[4] = {0x89, 'N', 'M', 'S'};
@@ -50,6 +49,25 @@ size_t SetItemSize(type_code type)
 		return 8;
 	case B_RECT_TYPE:
 		return 16;
+	default:
+		return 0;
+	}
+}
+
+// The size of the numbers that items of type consist of; 0 for items of plain bytes.
+size_t NumberSize(type_code type)
+{
+	switch (type) {
+	case B_INT16_TYPE:
+		return 2;
+	case B_INT32_TYPE:
+	case B_FLOAT_TYPE:
+	case B_POINT_TYPE:
+	case B_RECT_TYPE:
+		return 4;
+	case B_INT64_TYPE:
+	case B_DOUBLE_TYPE:
+		return 8;
 	default:
 		return 0;
 	}
@@ -106,6 +124,15 @@ bool IsValidName(const char* name)
 }
 
 } // namespace
+
+void ConvertFlattenedItems(type_code type, char* items, size_t size, std::endian host)
+{
+	const size_t numberSize = NumberSize(type);
+	if (host == std::endian::little || numberSize == 0)
+		return;
+	for (size_t at = 0; at + numberSize <= size; at += numberSize)
+		std::reverse(items + at, items + at + numberSize);
+}
 
 // One field: its items back to back in data. A fixed-size field's item i starts at
 // i * itemSize; a variable-size field records where each item ends.
@@ -317,6 +344,7 @@ bool BMessage::Reader::ReadFixedItems(Field* field, type_code type, uint32 count
 		field->itemSize = itemSize;
 		field->count = static_cast<int32>(count);
 		field->data.assign(items, items + static_cast<size_t>(count) * itemSize);
+		ConvertFlattenedItems(type, field->data.data(), field->data.size());
 	}
 	return true;
 }
@@ -347,6 +375,8 @@ bool BMessage::Reader::ReadVariableItems(Field* field, type_code type, uint32 co
 		field->ends.push_back(static_cast<uint32>(field->data.size()));
 		position += 4 + size;
 	}
+	// Every item of a type of numbers has its set size, a whole number of numbers.
+	ConvertFlattenedItems(type, field->data.data(), field->data.size());
 	return true;
 }
 
@@ -791,8 +821,9 @@ status_t BMessage::FindMessage(const char* name, int32 index, BMessage* message)
 		return status;
 	// The stored form was checked, nested messages included, when it was added or read.
 	BMessage copy;
-	status = Reader(static_cast<const char*>(data), static_cast<size_t>(size), Reader::Trust::kChecked)
-	             .Read(&copy, kMaxNestingDepth);
+	status =
+	    Reader(static_cast<const char*>(data), static_cast<size_t>(size), Reader::Trust::kChecked)
+	        .Read(&copy, kMaxNestingDepth);
 	if (status == B_OK)
 		*message = std::move(copy);
 	return status;
@@ -902,12 +933,14 @@ size_t BMessage::FlattenInto(char* buffer) const
 		if (field.fixedSize) {
 			out = PutUint32(out, field.itemSize);
 			out = PutBytes(out, field.data.data(), field.data.size());
+			ConvertFlattenedItems(field.type, out - field.data.size(), field.data.size());
 			continue;
 		}
 		for (int32 i = 0; i < field.count; i++) {
 			size_t itemSize = field.ItemSize(i);
 			out = PutUint32(out, static_cast<uint32>(itemSize));
 			out = PutBytes(out, field.data.data() + field.ItemStart(i), itemSize);
+			ConvertFlattenedItems(field.type, out - itemSize, itemSize);
 		}
 	}
 	PutUint32(out, Checksum(buffer, size - sChecksumSize));

@@ -28,7 +28,8 @@ class BString;
 // Drop data (WasDropped, DropPoint, IsSourceRemote) is set by the platform when it delivers a
 // dropped message; it is copied with the message but is not part of the flattened form.
 //
-// Flattened form, all integers little-endian, no padding:
+// Flattened form, all integers little-endian on every host (a file reads back alike on any
+// machine), no padding:
 //
 //   header, 20 bytes
 //     0   4  magic: the bytes 0x89 'N' 'M' 'S'
@@ -48,7 +49,7 @@ class BString;
 //   checksum
 //         4  CRC-32 (the zlib polynomial) of every byte before it
 //
-// Item bytes: integers, floats and doubles little-endian; a point is x then y as floats; a rect
+// Item bytes: integers, floats and doubles little-endian, whatever the host's order; a point is x then y as floats; a rect
 // is left, top, right, bottom as floats; a bool is one byte, non-zero for true; a string is its
 // bytes followed by one NUL; a nested message is its own complete flattened form (header and
 // checksum included); every other type is raw bytes. No two fields share a name.

@@ -1,7 +1,10 @@
-// The flattened form of BMessage: round trips of every type, the documented byte layout, and
+// The flattened form of BMessage: round trips of every type, the documented byte layout, a file
+// of known bytes and the byte order of a big-endian host, and
 // Unflatten's refusal of damaged input (truncations, flipped bits, trailing bytes, lying
 // lengths, malformed fields, too deep nesting), after which the message is empty.
 #include "platform/app/BMessage.h"
+#include "platform/app/FlattenedOrder.h"
+#include "platform/storage/BFile.h"
 #include "platform/support/BDataIO.h"
 
 #include <gtest/gtest.h>
@@ -422,3 +425,120 @@ TEST(FlattenStream, DamagedStreamsFailAndLeaveTheMessageEmpty)
 }
 
 } // namespace
+
+namespace {
+
+std::string KnownMessageBytes()
+{
+	std::string bytes;
+	BFile file(NUMILO_KNOWN_MESSAGE, B_READ_ONLY);
+	char buffer[4096];
+	ssize_t read;
+	while ((read = file.Read(buffer, sizeof(buffer))) > 0)
+		bytes.append(buffer, static_cast<size_t>(read));
+	return bytes;
+}
+
+// The message known-message.py wrote from the documented format, built with the message API.
+BMessage KnownMessage()
+{
+	BMessage nested(four_char_code("vers"));
+	nested.AddInt32("vers", 200);
+	BMessage known(four_char_code("Test"));
+	known.AddInt16("int16", 0x0102);
+	known.AddInt32("int32", 0x01020304);
+	known.AddInt32("int32", -2);
+	known.AddInt64("int64", 0x0102030405060708);
+	known.AddFloat("float", 1.5f);
+	known.AddDouble("double", -0.25);
+	known.AddPoint("point", BPoint(1, 2));
+	known.AddRect("rect", BRect(1, 2, 3, 4));
+	known.AddBool("bool", true);
+	known.AddString("string", "hello");
+	known.AddMessage("message", &nested);
+	return known;
+}
+
+} // namespace
+
+// A file of known bytes, written without this code: its numbers are little-endian, and they
+// read back as the same values on any host; flattening the same message gives the same bytes.
+TEST(FlattenedByteOrder, KnownFileReadsBackAndIsWrittenAlike)
+{
+	const std::string bytes = KnownMessageBytes();
+	ASSERT_FALSE(bytes.empty());
+	BMessage read;
+	ASSERT_EQ(Unflatten(&read, bytes), B_OK);
+	EXPECT_EQ(read.what, four_char_code("Test"));
+	int16 int16Value = 0;
+	int32 int32Values[2] = {};
+	int64 int64Value = 0;
+	float floatValue = 0;
+	double doubleValue = 0;
+	BPoint point;
+	BRect rect;
+	bool boolValue = false;
+	const char* string = nullptr;
+	BMessage nested;
+	int32 version = 0;
+	EXPECT_EQ(read.FindInt16("int16", &int16Value), B_OK);
+	EXPECT_EQ(read.FindInt32("int32", 0, &int32Values[0]), B_OK);
+	EXPECT_EQ(read.FindInt32("int32", 1, &int32Values[1]), B_OK);
+	EXPECT_EQ(read.FindInt64("int64", &int64Value), B_OK);
+	EXPECT_EQ(read.FindFloat("float", &floatValue), B_OK);
+	EXPECT_EQ(read.FindDouble("double", &doubleValue), B_OK);
+	EXPECT_EQ(read.FindPoint("point", &point), B_OK);
+	EXPECT_EQ(read.FindRect("rect", &rect), B_OK);
+	EXPECT_EQ(read.FindBool("bool", &boolValue), B_OK);
+	EXPECT_EQ(read.FindString("string", &string), B_OK);
+	ASSERT_EQ(read.FindMessage("message", &nested), B_OK);
+	EXPECT_EQ(nested.FindInt32("vers", &version), B_OK);
+	EXPECT_EQ(int16Value, 0x0102);
+	EXPECT_EQ(int32Values[0], 0x01020304);
+	EXPECT_EQ(int32Values[1], -2);
+	EXPECT_EQ(int64Value, 0x0102030405060708);
+	EXPECT_EQ(floatValue, 1.5f);
+	EXPECT_EQ(doubleValue, -0.25);
+	EXPECT_EQ(point, BPoint(1, 2));
+	EXPECT_EQ(rect, BRect(1, 2, 3, 4));
+	EXPECT_TRUE(boolValue);
+	EXPECT_STREQ(string, "hello");
+	EXPECT_EQ(version, 200);
+
+	EXPECT_EQ(Flat(KnownMessage()), bytes);
+	EXPECT_EQ(Flat(read), bytes);
+}
+
+// The conversion a big-endian host makes, forced here: every number's bytes reversed, plain
+// bytes kept, and nothing at all changed for a little-endian host.
+TEST(FlattenedByteOrder, BigEndianHostReversesEveryNumberAndNothingElse)
+{
+	using namespace std::string_literals;
+	struct Case {
+		type_code type;
+		std::string host;
+		std::string flattened;
+	};
+	const Case cases[] = {
+	    {B_INT16_TYPE, "\x01\x02\x03\x04", "\x02\x01\x04\x03"},
+	    {B_INT32_TYPE, "\x01\x02\x03\x04\x05\x06\x07\x08", "\x04\x03\x02\x01\x08\x07\x06\x05"},
+	    {B_FLOAT_TYPE, "\x3f\xc0\x00\x00"s, "\x00\x00\xc0\x3f"s},
+	    {B_POINT_TYPE, "\x01\x02\x03\x04\x05\x06\x07\x08", "\x04\x03\x02\x01\x08\x07\x06\x05"},
+	    {B_RECT_TYPE, "abcdefghijklmnop", "dcbahgfelkjiponm"},
+	    {B_INT64_TYPE, "\x01\x02\x03\x04\x05\x06\x07\x08", "\x08\x07\x06\x05\x04\x03\x02\x01"},
+	    {B_DOUBLE_TYPE, "abcdefgh", "hgfedcba"},
+	    {B_BOOL_TYPE, "\x01\x00"s, "\x01\x00"s},
+	    {B_STRING_TYPE, "abcd", "abcd"},
+	    {B_RAW_TYPE, "abcd", "abcd"},
+	    {B_MESSAGE_TYPE, "abcd", "abcd"},
+	};
+	for (const Case& c : cases) {
+		std::string items = c.host;
+		ConvertFlattenedItems(c.type, items.data(), items.size(), std::endian::big);
+		EXPECT_EQ(items, c.flattened) << c.type;
+		ConvertFlattenedItems(c.type, items.data(), items.size(), std::endian::big);
+		EXPECT_EQ(items, c.host) << "converting twice gives the host's order back";
+		ConvertFlattenedItems(c.type, items.data(), items.size(), std::endian::little);
+		EXPECT_EQ(items, c.host);
+	}
+}
