@@ -107,6 +107,8 @@ protected:
 			return (found = FindDefaultView(fWeston->Screenshot())).has_value();
 		})) << "the calculator's view never showed";
 		fView = *found;
+		// Weston does not always give a window the keyboard focus when it maps it.
+		ActivateCalculator();
 	}
 
 	// Starts the shelf and waits until it covers the output below the panel.
@@ -127,6 +129,18 @@ protected:
 	{
 		fWeston->Xdotool(
 		    {QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30"), keys});
+	}
+
+	QImage DisplayStrip() const { return fWeston->Screenshot().copy(QRect(fView, QSize(221, 28))); }
+
+	// Sends keys that change the display and waits until it shows the change, so that keys
+	// reach the calculator in order before anything else happens.
+	void TypeKeys(const QString& keys) const
+	{
+		const QImage before = DisplayStrip();
+		Keys(keys);
+		EXPECT_TRUE(WaitFor([&] { return DisplayStrip() != before; }, 20000))
+		    << "the display never changed with " << keys.toStdString();
 	}
 
 	std::string WaylandClipboard() const
@@ -160,7 +174,7 @@ protected:
 		ASSERT_EQ(window->FindMessage("_views", view), B_OK);
 	}
 
-	QPoint TitleBar() const { return fView + QPoint(60, -14); }
+	QPoint TitleBar() const { return fView + QPoint(60, -20); }
 	// Gives the calculator's window the keyboard focus again.
 	void ActivateCalculator() const { fWeston->ClickAt(TitleBar()); }
 
@@ -192,7 +206,7 @@ TEST_F(WaylandE2eTest, FirstStartShowsTheX11PictureAndPrintsNoWarnings)
 			x11Picture = QImage(file);
 			return FindDefaultView(x11Picture) == QPoint(0, 0);
 		})) << "the X11 window was never drawn";
-		ASSERT_EQ(calc.Terminate(), 0);
+		ASSERT_EQ(calc.Terminate(), 0) << calc.Error();
 	}
 	ASSERT_TRUE(QFile::remove(ConfigPath("Numilo_settings")));
 
@@ -206,7 +220,7 @@ TEST_F(WaylandE2eTest, FirstStartShowsTheX11PictureAndPrintsNoWarnings)
 	}
 	EXPECT_EQ(differing, 0) << "pixels that differ from the X11 picture";
 
-	ASSERT_EQ(fCalc->Terminate(), 0);
+	ASSERT_EQ(fCalc->Terminate(), 0) << fCalc->Error();
 	EXPECT_EQ(fCalc->Output(),
 	          "no preference file found.\nNo settings available: create as default.\n\n");
 	EXPECT_EQ(fCalc->Error(), "preferences file not found.\n");
@@ -216,11 +230,10 @@ TEST_F(WaylandE2eTest, TypedSumIsEvaluatedAndCopiedToTheWaylandClipboard)
 {
 	StartWeston(WestonSession::Backend::kX11);
 	StartCalculator();
-	fWeston->Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"),
-	                  QStringLiteral("7+2")});
-	Keys(QStringLiteral("Return"));
+	for (const char* key : {"7", "plus", "2", "Return"})
+		TypeKeys(QString::fromLatin1(key));
 	EXPECT_EQ(CopiedDisplay(" 9"), " 9");
-	EXPECT_EQ(fCalc->Terminate(), 0);
+	EXPECT_EQ(fCalc->Terminate(), 0) << fCalc->Error();
 }
 
 TEST_F(WaylandE2eTest, TextFromWlCopyIsPastedWithCtrlV)
@@ -231,10 +244,10 @@ TEST_F(WaylandE2eTest, TextFromWlCopyIsPastedWithCtrlV)
 	ASSERT_TRUE(WaitFor([&] { return WaylandClipboard() == "3*4"; }));
 	// wl-copy and wl-paste take the keyboard focus for a moment.
 	ActivateCalculator();
-	Keys(QStringLiteral("ctrl+v"));
-	Keys(QStringLiteral("Return"));
+	TypeKeys(QStringLiteral("ctrl+v"));
+	TypeKeys(QStringLiteral("Return"));
 	EXPECT_EQ(CopiedDisplay("12"), "12");
-	EXPECT_EQ(fCalc->Terminate(), 0);
+	EXPECT_EQ(fCalc->Terminate(), 0) << fCalc->Error();
 }
 
 // The compositor's Num Lock is the X server's under the X11 backend, off in a fresh Xvfb. The
@@ -245,24 +258,21 @@ TEST_F(WaylandE2eTest, KeypadTypesItsFacesWithTheCompositorsNumLockOff)
 	StartWeston(WestonSession::Backend::kX11);
 	ASSERT_FALSE(fWeston->X().LockOn("Num Lock"));
 	StartCalculator();
-	Keys(QStringLiteral("KP_Home"));
-	Keys(QStringLiteral("KP_Delete"));
-	Keys(QStringLiteral("KP_Begin"));
-	Keys(QStringLiteral("KP_Multiply"));
-	Keys(QStringLiteral("KP_Left"));
-	Keys(QStringLiteral("KP_Enter"));
+	for (const char* key :
+	     {"KP_Home", "KP_Delete", "KP_Begin", "KP_Multiply", "KP_Left", "KP_Enter"})
+		TypeKeys(QString::fromLatin1(key));
 	EXPECT_EQ(CopiedDisplay("30"), "30");
 	EXPECT_FALSE(fWeston->X().LockOn("Num Lock"));
-	EXPECT_EQ(fCalc->Terminate(), 0);
+	EXPECT_EQ(fCalc->Terminate(), 0) << fCalc->Error();
 }
 
 TEST_F(WaylandE2eTest, SigtermStoresTheViewAndTheNextStartRestoresIt)
 {
 	StartWeston(WestonSession::Backend::kX11);
 	StartCalculator();
-	Keys(QStringLiteral("5"));
+	TypeKeys(QStringLiteral("5"));
 	ASSERT_EQ(CopiedDisplay("5"), "5");
-	ASSERT_EQ(fCalc->Terminate(), 0);
+	ASSERT_EQ(fCalc->Terminate(), 0) << fCalc->Error();
 	BMessage window, view;
 	ReadSettings(&window, &view);
 	const char* text = nullptr;
@@ -273,10 +283,13 @@ TEST_F(WaylandE2eTest, SigtermStoresTheViewAndTheNextStartRestoresIt)
 	EXPECT_EQ(frame.Width(), 220);
 	EXPECT_EQ(frame.Height(), 140);
 
+	// Weston fades the closed window out, and places the next one elsewhere.
+	ASSERT_TRUE(WaitFor([&] { return !FindDefaultView(fWeston->Screenshot()); }))
+	    << "the closed window stays on the output";
 	StartCalculator();
-	Keys(QStringLiteral("1"));
+	TypeKeys(QStringLiteral("1"));
 	EXPECT_EQ(CopiedDisplay("51"), "51");
-	ASSERT_EQ(fCalc->Terminate(), 0);
+	ASSERT_EQ(fCalc->Terminate(), 0) << fCalc->Error();
 	EXPECT_NE(fCalc->Output().find("Loaded preferences.\n"), std::string::npos) << fCalc->Output();
 	EXPECT_EQ(fCalc->Error(), "") << "a restored window's start prints nothing either";
 }
@@ -340,7 +353,7 @@ TEST_F(WaylandE2eTest, HandleDraggedOntoTheShelfBecomesALiveReplicant)
 	EXPECT_EQ(CopiedDisplay(" 9", drop + QPoint(260, 60)), " 9")
 	    << "clicked on the shelf beside it";
 
-	EXPECT_EQ(fCalc->Terminate(), 0);
+	EXPECT_EQ(fCalc->Terminate(), 0) << fCalc->Error();
 	ASSERT_EQ(fShelf->Terminate(), 0) << fShelf->Error();
 	EXPECT_EQ(fShelf->Error(), "");
 	BMessage shelf, stored;

@@ -65,6 +65,14 @@ bool WestonSession::Start(Backend backend)
 	fEnvironment.remove(QStringLiteral("DISPLAY"));
 	fEnvironment.insert(QStringLiteral("WAYLAND_DISPLAY"), sSocket);
 	fEnvironment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+	// Under LeakSanitizer the leaks of Qt's Wayland client are suppressed by name, which needs
+	// each allocation's whole stack.
+	const QString leakOptions = QStringLiteral("LSAN_OPTIONS");
+	if (fEnvironment.contains(leakOptions))
+		fEnvironment.insert(leakOptions,
+		                    fEnvironment.value(leakOptions) +
+		                        QStringLiteral(":suppressions=" WAYLAND_LSAN_SUPPRESSIONS
+		                                       ":fast_unwind_on_malloc=0:print_suppressions=0"));
 	const QString socket =
 	    QDir(fEnvironment.value(QStringLiteral("XDG_RUNTIME_DIR"))).filePath(sSocket);
 	QDeadlineTimer deadline(kStartMs);
@@ -81,6 +89,11 @@ bool WestonSession::Start(Backend backend)
 		                          {}, kStartMs);
 		fWestonWindow = QString::fromLatin1(found.output).split('\n').first().trimmed();
 		if (found.exitCode != 0 || fWestonWindow.isEmpty())
+			return false;
+		// Weston takes the X focus as the seat's keyboard focus coming in: once, before any key.
+		if (fX.Run(QStringLiteral("xdotool"),
+		           {QStringLiteral("windowfocus"), QStringLiteral("--sync"), fWestonWindow})
+		        .exitCode != 0)
 			return false;
 	}
 	return WaitForShell();
