@@ -66,21 +66,6 @@ void BM_PressEqualsEvaluatesAndRedraws(benchmark::State& state)
 	}
 }
 
-// A digit typed after a long text was pasted, which redraws the strip with the text's end.
-void BM_DigitAfterLongPaste(benchmark::State& state)
-{
-	ViewBench bench(BRect(0, 0, 220, 140));
-	CalcView* view = bench.View();
-	std::string text;
-	while (text.size() < size_t(state.range(0)))
-		text += "1+";
-	BMessage paste(B_MIME_DATA);
-	paste.AddData("text/plain", B_MIME_TYPE, text.data(), ssize_t(text.size()));
-	view->Paste(&paste);
-	for (auto _ : state)
-		view->PressKey("7");
-}
-
 // A digit typed on a keypad of the largest grid, 64 × 64 keys, which redraws the strip.
 void BM_DigitOnLargestKeypad(benchmark::State& state)
 {
@@ -116,7 +101,8 @@ BMessage ArchiveWithText(const std::string& text)
 	return archive;
 }
 
-// A digit typed after a long text of each direction, which redraws the strip.
+// A digit typed after a long text of each direction was pasted, which redraws the strip with
+// the part of the text that shows.
 void BM_DigitAfterLongText(benchmark::State& state)
 {
 	ViewBench bench(BRect(0, 0, 220, 140));
@@ -154,18 +140,13 @@ void BM_FullDraw(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_PressEqualsEvaluatesAndRedraws)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DigitAfterLongPaste)
-    ->Arg(1 << 10)
-    ->Arg(1 << 17)
-    ->Arg(1 << 20)
-    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DigitOnLargestKeypad)
     ->Args({220, 140})
     ->Args({1100, 700})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DigitAfterLongText)
     ->ArgNames({"bytes", "rtl"})
-    ->ArgsProduct({{1 << 20, 10 << 20}, {0, 1}})
+    ->ArgsProduct({{1 << 10, 1 << 17, 1 << 20, 10 << 20}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowWithLongText)
     ->ArgNames({"bytes", "rtl"})

@@ -4,11 +4,11 @@
 // limit.
 #include <QImage>
 
-#include <algorithm>
-#include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "platform/interface/BFont.h"
+#include "tests/platform/ImageDifference.h"
 #include "tests/platform/InterfaceTestSupport.h"
 
 namespace {
@@ -45,23 +45,6 @@ protected:
 			const float width = view->StringWidth(text.c_str());
 			view->DrawString(text.c_str(), BPoint(kEnd.x - width, kEnd.y));
 		});
-	}
-
-	// The largest difference of a colour channel. The same glyphs drawn a fraction of a pixel
-	// apart differ by up to about a quarter in their edges, as the glyph cache keeps four positions
-	// a pixel.
-	static int LargestDifference(const QImage& a, const QImage& b)
-	{
-		int largest = 0;
-		for (int y = 0; y < a.height(); y++)
-			for (int x = 0; x < a.width(); x++) {
-				const QRgb p = a.pixel(x, y);
-				const QRgb q = b.pixel(x, y);
-				largest =
-				    std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-				              std::abs(qBlue(p) - qBlue(q))});
-			}
-		return largest;
 	}
 };
 

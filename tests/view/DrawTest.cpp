@@ -4,11 +4,10 @@
 
 #include <QColor>
 
-#include <algorithm>
-#include <cstdlib>
 #include <string>
 
 #include "platform/app/BMessage.h"
+#include "tests/platform/ImageDifference.h"
 
 namespace {
 
@@ -51,25 +50,6 @@ protected:
 					bottom = y;
 				}
 		return top < 0 ? 0 : bottom - top + 1;
-	}
-
-	// The largest difference of a colour channel between two images of one size. The same
-	// glyphs drawn a fraction of a pixel apart differ by up to a quarter in their edges, as the
-	// glyph cache keeps four positions a pixel.
-	static int LargestDifference(const QImage& a, const QImage& b)
-	{
-		if (a.size() != b.size())
-			return 256;
-		int largest = 0;
-		for (int y = 0; y < a.height(); y++)
-			for (int x = 0; x < a.width(); x++) {
-				const QRgb p = a.pixel(x, y);
-				const QRgb q = b.pixel(x, y);
-				largest =
-				    std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-				              std::abs(qBlue(p) - qBlue(q))});
-			}
-		return largest;
 	}
 
 	// The display strip after text was pasted into the emptied display.
