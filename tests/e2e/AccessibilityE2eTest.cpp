@@ -109,6 +109,12 @@ TEST_F(AccessibilityE2eTest, ScreenReaderHearsPressesAndReadsTheKeysAndOpensTheM
 	EXPECT_EQ(facts["announced"], "7|+|2| 9");
 	EXPECT_EQ(facts["menu"], "About Calculator...|Options...") << "opened with Shift+F10";
 	EXPECT_EQ(facts["options"], "Auto Num Lock|Audio Feedback|OK|Cancel");
+
+	// It ends as after any other session, with the interfaces the bus asked for.
+	fCalc.terminate();
+	ASSERT_TRUE(fCalc.waitForFinished(10000)) << "the calculator did not end";
+	EXPECT_EQ(fCalc.exitStatus(), QProcess::NormalExit);
+	EXPECT_EQ(fCalc.exitCode(), 0);
 }
 
 } // namespace
