@@ -108,7 +108,8 @@ protected:
 		})) << "the calculator's view never showed";
 		fView = *found;
 		// Weston does not always give a window the keyboard focus when it maps it.
-		ActivateCalculator();
+		if (fWeston->TakesInput())
+			ActivateCalculator();
 	}
 
 	// Starts the shelf and waits until it covers the output below the panel.

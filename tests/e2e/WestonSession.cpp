@@ -35,13 +35,7 @@ WestonSession::WestonSession(Backend backend) : fBackend(backend), fX(sXvfbScree
 
 WestonSession::~WestonSession()
 {
-	if (fWeston.state() == QProcess::NotRunning)
-		return;
-	fWeston.terminate();
-	if (!fWeston.waitForFinished(5000)) {
-		fWeston.kill();
-		fWeston.waitForFinished(5000);
-	}
+	StopProcess(fWeston);
 }
 
 bool WestonSession::Start(Backend backend)

@@ -33,6 +33,7 @@ public:
 	~WestonSession();
 
 	bool IsRunning() const { return fWeston.state() == QProcess::Running && fReady; }
+	bool TakesInput() const { return fBackend == Backend::kX11; }
 	QString Home() const { return fX.Home(); }
 	// The private X server that weston's X11 backend runs on; X11 programs can use it too.
 	const XvfbSession& X() const { return fX; }

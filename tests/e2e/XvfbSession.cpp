@@ -34,7 +34,9 @@ int ReadDisplayNumber(int fd)
 	return ok && text.contains('\n') ? display : -1;
 }
 
-void Stop(QProcess& process)
+} // namespace
+
+void StopProcess(QProcess& process)
 {
 	if (process.state() == QProcess::NotRunning)
 		return;
@@ -44,8 +46,6 @@ void Stop(QProcess& process)
 		process.waitForFinished(5000);
 	}
 }
-
-} // namespace
 
 XvfbSession::XvfbSession(QSize screen)
 {
@@ -69,8 +69,8 @@ XvfbSession::XvfbSession(QSize screen)
 
 XvfbSession::~XvfbSession()
 {
-	Stop(fWindowManager);
-	Stop(fServer);
+	StopProcess(fWindowManager);
+	StopProcess(fServer);
 }
 
 void XvfbSession::KillServer()
@@ -140,7 +140,7 @@ XvfbSession::Result XvfbSession::RunIn(const QProcessEnvironment& environment,
 	process.write(input);
 	process.closeWriteChannel();
 	if (!process.waitForFinished(timeoutMs)) {
-		Stop(process);
+		StopProcess(process);
 		return result;
 	}
 	result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
@@ -163,7 +163,7 @@ ProbeProcess::~ProbeProcess()
 		return;
 	fProcess.write("quit\n");
 	if (!fProcess.waitForFinished(5000))
-		Stop(fProcess);
+		StopProcess(fProcess);
 }
 
 std::string ProbeProcess::ReadLine(int timeoutMs)

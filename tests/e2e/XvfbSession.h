@@ -15,6 +15,9 @@
 #include <memory>
 #include <string>
 
+// Ends a process the test started: SIGTERM, then SIGKILL when it does not end in five seconds.
+void StopProcess(QProcess& process);
+
 // Starts `Xvfb -displayfd 3 -noreset -screen 0 1024x768x24` (the server picks a free display,
 // so tests run in parallel; the screen may have another size) and stops it on destruction. HOME,
 // XDG_CONFIG_HOME and XDG_RUNTIME_DIR (private, 0700) point into a fresh temporary directory.
