@@ -11,6 +11,7 @@
 #include "platform/interface/BButton.h"
 #include "platform/interface/BCheckBox.h"
 #include "platform/interface/InterfaceDefs.h"
+#include "platform/media/PlaySound.h"
 #include "view/CalcView.h"
 
 namespace {
@@ -57,6 +58,8 @@ CalcOptionsWindow::~CalcOptionsWindow()
 	if (fOptions != nullptr) {
 		fOptions->autoNumLock = fAutoNumLockBox->Value() == B_CONTROL_ON ? 1 : 0;
 		fOptions->audioFeedback = fAudioFeedbackBox->Value() == B_CONTROL_ON ? 1 : 0;
+		if (fOptions->audioFeedback)
+			prepare_sound_output();
 	}
 	sOpenWindows.erase(std::remove(sOpenWindows.begin(), sOpenWindows.end(), this),
 	                   sOpenWindows.end());

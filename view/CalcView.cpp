@@ -289,6 +289,15 @@ void CalcView::KeyDown(const char* bytes, int32 numBytes)
 		PressKey(index);
 }
 
+// With Audio Feedback on, the sound output is readied after the first frame, so that the
+// first key does not wait for it.
+void CalcView::AttachedToWindow()
+{
+	BView::AttachedToWindow();
+	if (fOptions->audioFeedback)
+		prepare_sound_output();
+}
+
 void CalcView::MakeFocus(bool focus)
 {
 	if (focus && fOptions->autoNumLock) {

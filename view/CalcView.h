@@ -35,6 +35,7 @@ public:
 
 	status_t Archive(BMessage* into, bool deep = true) const override;
 	void MessageReceived(BMessage* message) override;
+	void AttachedToWindow() override;
 	void Draw(BRect updateRect) override;
 	void MouseDown(BPoint where) override;
 	void KeyDown(const char* bytes, int32 numBytes) override;

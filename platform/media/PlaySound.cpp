@@ -1,7 +1,9 @@
-// Implemented: play_sound on the process's sound player.
+// Implemented: play_sound on the process's sound player, and its preparation after the first
+// frame.
 #include "platform/media/PlaySound.h"
 
 #include "platform/media/SoundPlayer.h"
+#include "platform/qt/AfterFirstFrame.h"
 #include "platform/storage/entry_ref.h"
 
 status_t play_sound(const entry_ref* soundRef, bool mix, bool queue, bool background)
@@ -9,4 +11,9 @@ status_t play_sound(const entry_ref* soundRef, bool mix, bool queue, bool backgr
 	if (soundRef == nullptr || !soundRef->IsSet())
 		return B_BAD_VALUE;
 	return SoundPlayer::Default().Play(soundRef->Path(), mix, queue, background);
+}
+
+void prepare_sound_output()
+{
+	RunAfterFirstFrame([] { SoundPlayer::Default().PrepareInBackground(); });
 }

@@ -1,5 +1,5 @@
 // Plays a sound file (AIFF, or WAVE) on the default audio device. Nothing audio is loaded until
-// the first sound: that call loads the mixer and opens the device. Without a device, or with a
+// the first sound or prepare_sound_output: either loads the mixer and opens the device. Without a device, or with a
 // file that cannot be read or decoded, play_sound fails quietly: it returns an error and plays
 // nothing, and after a device failed to open it does not try again.
 #pragma once
@@ -19,3 +19,10 @@ struct entry_ref;
 // B_ENTRY_NOT_FOUND for a file that cannot be opened, B_BAD_DATA for one that cannot be decoded,
 // B_BAD_VALUE for a null or unset reference. Safe to call from any thread.
 status_t play_sound(const entry_ref* soundRef, bool mix, bool queue, bool background);
+
+// Readies the sound output for a program that is about to play sounds: once the process's first
+// frame is on the screen, loads the mixer and opens the audio device on a thread of its own, so
+// that neither the first frame nor the first play_sound waits for them (a play_sound while they
+// are being readied waits for the rest). Returns at once. Without a device it fails quietly, as
+// play_sound does; after that, and once the device is open, it does nothing.
+void prepare_sound_output();

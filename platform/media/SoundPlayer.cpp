@@ -1,4 +1,5 @@
-// Implemented: opening the audio device at the first sound (and never again once that failed),
+// Implemented: opening the audio device at the first sound or ahead of it on a thread (and never
+// again once that failed),
 // decoding a file into a mixer chunk, playing it alongside others or alone, a queue served by
 // one thread, waiting for a sound to end, and closing the device at exit.
 #include "platform/media/SoundPlayer.h"
@@ -28,10 +29,7 @@ SoundPlayer& SoundPlayer::Default()
 	return sPlayer;
 }
 
-// The mixer library is looked up first, so that it outlives the player at exit.
-SoundPlayer::SoundPlayer() : fMixer(MixerLibrary::Get())
-{
-}
+SoundPlayer::SoundPlayer() = default;
 
 SoundPlayer::~SoundPlayer()
 {
@@ -73,11 +71,26 @@ status_t SoundPlayer::Play(const char* path, bool mix, bool queue, bool backgrou
 	return B_OK;
 }
 
+void SoundPlayer::PrepareInBackground()
+{
+	std::lock_guard lock(fLock);
+	if (fState != DeviceState::kClosed || fStopping || fPrepareThread.joinable())
+		return;
+	fPrepareThread = std::thread([this] {
+		std::lock_guard lock(fLock);
+		if (!fStopping)
+			EnsureOpen();
+	});
+}
+
 bool SoundPlayer::EnsureOpen()
 {
 	if (fState != DeviceState::kClosed)
 		return fState == DeviceState::kOpen;
 	fState = DeviceState::kFailed;
+	// The library is loaded here, never unloaded, and its entry points are plain pointers, so
+	// it outlives the player at exit.
+	fMixer = MixerLibrary::Get();
 	if (fMixer == nullptr)
 		return false;
 	// The application handles SIGINT and SIGTERM itself.
@@ -198,6 +211,8 @@ void SoundPlayer::Close()
 	}
 	if (fQueueThread.joinable())
 		fQueueThread.join();
+	if (fPrepareThread.joinable())
+		fPrepareThread.join();
 	std::lock_guard lock(fLock);
 	if (fState != DeviceState::kOpen)
 		return;

@@ -1,5 +1,6 @@
 // The process's sound output: decodes sound files into the mixer and plays them on the audio
-// device, which it opens at the first sound. Behind play_sound; safe to call from any thread.
+// device, which it opens at the first sound or ahead of it on a thread of its own. Behind
+// play_sound; safe to call from any thread.
 #pragma once
 
 #include "platform/support/SupportDefs.h"
@@ -24,6 +25,8 @@ public:
 
 	// play_sound's three switches, as PlaySound.h describes them.
 	status_t Play(const char* path, bool mix, bool queue, bool background);
+	// Loads the mixer and opens the device on a thread of its own, unless that was done or tried.
+	void PrepareInBackground();
 
 private:
 	struct ChunkDeleter {
@@ -67,5 +70,6 @@ private:
 	std::vector<ChunkPtr> fChannels;
 	std::deque<std::shared_ptr<Request>> fQueue;
 	std::thread fQueueThread;
+	std::thread fPrepareThread;
 	bool fStopping = false;
 };

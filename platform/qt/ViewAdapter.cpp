@@ -12,6 +12,7 @@
 #include "platform/app/BMessage.h"
 #include "platform/interface/BView.h"
 #include "platform/interface/BWindow.h"
+#include "platform/qt/AfterFirstFrame.h"
 #include "platform/qt/EventTranslation.h"
 #include "platform/qt/Geometry.h"
 #include "platform/qt/MimeMapping.h"
@@ -43,6 +44,7 @@ void ViewAdapter::paintEvent(QPaintEvent* event)
 {
 	QPainter painter(this);
 	fImage.CopyTo(painter, event->rect());
+	FirstFrameShown();
 }
 
 void ViewAdapter::mousePressEvent(QMouseEvent* event)

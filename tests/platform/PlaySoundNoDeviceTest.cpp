@@ -1,5 +1,6 @@
-// play_sound in a process without a usable audio device: every call fails, and nothing is
-// printed. Each case runs in a process of its own, since a process tries its device only once.
+// play_sound in a process without a usable audio device, with the sound output readied ahead
+// or not: every call fails, and nothing is printed. Each case runs in a process of its own,
+// since a process tries its device only once.
 #include "platform/media/PlaySound.h"
 
 #include "platform/storage/BEntry.h"
@@ -23,7 +24,7 @@ struct NoDeviceCase {
 class PlaySoundWithoutDevice : public testing::TestWithParam<NoDeviceCase> {};
 
 // Exits 0 when three sounds all fail.
-[[noreturn]] void PlayWithout(const NoDeviceCase& c)
+[[noreturn]] void PlayWithout(const NoDeviceCase& c, bool prepared)
 {
 	setenv("SDL_AUDIODRIVER", c.driver, 1);
 	if (c.variable != nullptr)
@@ -34,6 +35,9 @@ class PlaySoundWithoutDevice : public testing::TestWithParam<NoDeviceCase> {};
 	sound_files::WriteConstantAiff(sound, 1000, 50);
 	entry_ref ref;
 	BEntry(sound.c_str()).GetRef(&ref);
+	// Without an application there is no frame to wait for: the device is tried at once.
+	if (prepared)
+		prepare_sound_output();
 	bool allFailed = true;
 	for (bool background : {false, true, false})
 		allFailed = allFailed && play_sound(&ref, true, false, background) == B_ERROR;
@@ -44,7 +48,13 @@ class PlaySoundWithoutDevice : public testing::TestWithParam<NoDeviceCase> {};
 TEST_P(PlaySoundWithoutDevice, FailsAndPrintsNothing)
 {
 	GTEST_FLAG_SET(death_test_style, "threadsafe");
-	EXPECT_EXIT(PlayWithout(GetParam()), testing::ExitedWithCode(0), "^$");
+	EXPECT_EXIT(PlayWithout(GetParam(), false), testing::ExitedWithCode(0), "^$");
+}
+
+TEST_P(PlaySoundWithoutDevice, ReadiedAheadFailsAndPrintsNothing)
+{
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	EXPECT_EXIT(PlayWithout(GetParam(), true), testing::ExitedWithCode(0), "^$");
 }
 
 INSTANTIATE_TEST_SUITE_P(
