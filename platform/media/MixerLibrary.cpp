@@ -41,6 +41,7 @@ bool ResolveAll(void* handle, MixerLibrary& mixer)
 	return Resolve(handle, "SDL_SetHint", mixer.SetHint) &&
 	       Resolve(handle, "SDL_InitSubSystem", mixer.InitSubSystem) &&
 	       Resolve(handle, "SDL_Quit", mixer.Quit) &&
+	       Resolve(handle, "SDL_TLSCleanup", mixer.TLSCleanup) &&
 	       Resolve(handle, "SDL_RWFromFile", mixer.RWFromFile) &&
 	       Resolve(handle, "SDL_RWclose", mixer.RWclose) &&
 	       Resolve(handle, "Mix_OpenAudio", mixer.OpenAudio) &&

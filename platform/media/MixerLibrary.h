@@ -9,6 +9,7 @@ struct MixerLibrary {
 	decltype(&SDL_SetHint) SetHint = nullptr;
 	decltype(&SDL_InitSubSystem) InitSubSystem = nullptr;
 	decltype(&SDL_Quit) Quit = nullptr;
+	decltype(&SDL_TLSCleanup) TLSCleanup = nullptr;
 	decltype(&SDL_RWFromFile) RWFromFile = nullptr;
 	decltype(&SDL_RWclose) RWclose = nullptr;
 	decltype(&Mix_OpenAudio) OpenAudio = nullptr;

@@ -78,8 +78,12 @@ void SoundPlayer::PrepareInBackground()
 		return;
 	fPrepareThread = std::thread([this] {
 		std::lock_guard lock(fLock);
-		if (!fStopping)
-			EnsureOpen();
+		if (fStopping)
+			return;
+		EnsureOpen();
+		// SDL keeps per-thread data (its error text) for a thread it did not start.
+		if (fMixer != nullptr)
+			fMixer->TLSCleanup();
 	});
 }
 
