@@ -1,5 +1,6 @@
 // Implemented: creating the QApplication (unless the process made one) with the program's
-// arguments, one line and exit status 1 when no display can be opened, the arguments Qt left
+// arguments, one line and exit status 1 when no display can be opened, the desktop file name
+// and the windows' icon, the arguments Qt left
 // as B_ARGV_RECEIVED, Qt's event loop for Run, quit requests from SIGTERM, SIGINT and SIGHUP
 // through a self-pipe, the session manager's saves as B_SAVE_REQUESTED and the end of the
 // session as a quit request, deferred deletion of windows that quit, the accessible interfaces
@@ -8,6 +9,9 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QIcon>
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <QtGui/qguiapplication_platform.h>
@@ -28,6 +32,8 @@
 #include "platform/interface/BWindow.h"
 #include "platform/qt/QtAccess.h"
 #include "platform/qt/ViewAccessible.h"
+#include "platform/storage/BPath.h"
+#include "platform/storage/FindDirectory.h"
 
 namespace {
 
@@ -148,6 +154,31 @@ void ApplicationPrivate::MakeQApplication(int argc, char** argv)
 	fOwnedQApplication = std::make_unique<QApplication>(fArgc, fArgv.data());
 	qInstallMessageHandler(previous);
 	ReleaseHeldMessages();
+	SetDesktopIdentity();
+}
+
+// Named after the program's file (numilo): its desktop entry (numilo.desktop, which is also
+// Wayland's app id and what task bars match windows with), and the icon every window carries:
+// the PNGs of the installation the program belongs to, else the icon theme's.
+void ApplicationPrivate::SetDesktopIdentity()
+{
+	const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+	QGuiApplication::setDesktopFileName(program);
+	QIcon icon;
+	BPath data;
+	if (find_directory(B_SYSTEM_DATA_DIRECTORY, &data) == B_OK) {
+		for (int size : {16, 32, 48, 64, 128, 256}) {
+			const QString file = QStringLiteral("%1/icons/hicolor/%2x%2/apps/%3.png")
+			                         .arg(QString::fromUtf8(data.Path()))
+			                         .arg(size)
+			                         .arg(program);
+			if (QFile::exists(file))
+				icon.addFile(file, QSize(size, size));
+		}
+	}
+	if (icon.isNull())
+		icon = QIcon::fromTheme(program);
+	QGuiApplication::setWindowIcon(icon);
 }
 
 // Qt removed the options it took from fArgv; the program's own come first in the loop.

@@ -38,6 +38,7 @@ public:
 
 private:
 	void MakeQApplication(int argc, char** argv);
+	void SetDesktopIdentity();
 	void PostArguments();
 	void WatchSignals();
 	void RestoreSignals();

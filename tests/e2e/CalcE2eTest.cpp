@@ -306,6 +306,20 @@ TEST_F(CalcE2eTest, FirstStartDrawsTheDefaultWindowAndSwitchesNumLockOn)
 	EXPECT_EQ(fOutput, "no preference file found.\nNo settings available: create as default.\n\n");
 }
 
+// The window carries the program's icon (_NET_WM_ICON) at the sizes Qt hands to X11.
+TEST_F(CalcE2eTest, WindowCarriesTheProgramsIcon)
+{
+	StartCalculator();
+	const std::string icon = fSession
+	                             ->Run(QStringLiteral("xprop"), {QStringLiteral("-id"), fWindowId,
+	                                                             QStringLiteral("_NET_WM_ICON")})
+	                             .output.toStdString();
+	for (const char* size : {"16 x 16", "32 x 32", "48 x 48", "64 x 64", "128 x 128"})
+		EXPECT_NE(icon.find(std::string("Icon (") + size + ")"), std::string::npos) << size;
+	fCalc->terminate();
+	EXPECT_EQ(WaitForExit(), 0);
+}
+
 // A typed sum survives either way of ending the program, and comes back at the next start.
 class TypedSumTest : public CalcE2eTest, public testing::WithParamInterface<const char*> {};
 

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTimer>
 
 #include <csignal>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/app/BApplication.h"
 #include "platform/app/BMessage.h"
@@ -159,3 +162,47 @@ TEST(ApplicationLifetime, DeletesTheWindowsLeftAtTheEndNewestFirst)
 }
 
 } // namespace
+
+namespace {
+
+class ArgumentsApplication : public BApplication {
+public:
+	ArgumentsApplication(int argc, char** argv)
+	    : BApplication("application/x-vnd.numilo-test", argc, argv)
+	{
+	}
+	void ArgvReceived(int32 argc, char** argv) override
+	{
+		received.assign(argv, argv + argc);
+		readyBeforeArguments = ready;
+	}
+	void ReadyToRun() override
+	{
+		ready = true;
+		Quit();
+	}
+
+	std::vector<std::string> received;
+	bool ready = false;
+	bool readyBeforeArguments = false;
+};
+
+} // namespace
+
+// Qt takes its own options; the rest reach ArgvReceived, before ReadyToRun. The desktop entry
+// (and Wayland's app id) is named after the program's file, whatever argv[0] says.
+TEST(ApplicationArguments, ToolkitOptionsGoToQtAndTheRestToArgvReceived)
+{
+	char program[] = "/somewhere/else/calculator";
+	char style[] = "-style";
+	char fusion[] = "Fusion";
+	char own[] = "--own-option";
+	char file[] = "file";
+	char* argv[] = {program, style, fusion, own, file, nullptr};
+	ArgumentsApplication application(5, argv);
+	EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("platform_application_test"));
+	application.Run();
+	EXPECT_EQ(application.received,
+	          (std::vector<std::string>{"/somewhere/else/calculator", "--own-option", "file"}));
+	EXPECT_FALSE(application.readyBeforeArguments);
+}
