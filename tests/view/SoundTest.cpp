@@ -1,11 +1,18 @@
 // Audio feedback into SDL's disk audio driver: typing keys click ("key.AIFF"), the equals key
-// sounds "zimp.AIFF", "BS" and "C" are silent, and nothing sounds with the option off.
+// sounds "zimp.AIFF" (also when pressed through their accessible action), "BS" and "C" are
+// silent, and nothing sounds with the option off.
 #include "tests/view/ViewTestSupport.h"
 
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+
+#include <QAccessible>
+#include <QWidget>
+
+#include "platform/qt/QtAccess.h"
 
 #include "tests/platform/SoundFiles.h"
 
@@ -55,8 +62,13 @@ protected:
 	// Frames that are not silent in the second of output written after the keys were pressed.
 	long SoundingFrames(const std::string& keys)
 	{
+		return SoundingFramesAfter([&] { Press(keys); });
+	}
+
+	long SoundingFramesAfter(const std::function<void()>& press)
+	{
 		const std::uintmax_t from = OutputSize();
-		Press(keys);
+		press();
 		if (!fs::exists(Output()))
 			return 0;
 		EXPECT_TRUE(WaitForOutput(Output(), from, kBytesPerSecond));
@@ -79,6 +91,22 @@ TEST_F(SoundTest, TypingKeyClicksAndEqualsSoundsTheLongerTone)
 	EXPECT_GT(tone, kSampleRate * 100 / 1000) << "the tone lasts about 140 ms";
 	EXPECT_LT(tone, kSampleRate * 200 / 1000);
 	EXPECT_EQ(Display(), " 9");
+}
+
+TEST_F(SoundTest, KeyPressedThroughItsAccessibleActionSoundsAsAClick)
+{
+	QAccessibleInterface* view = QAccessible::queryAccessibleInterface(QtAccess::Widget(fView));
+	ASSERT_NE(view, nullptr);
+	const auto pressChild = [view](int index) {
+		return [view, index] {
+			view->child(index)->actionInterface()->doAction(
+			    QAccessibleActionInterface::pressAction());
+		};
+	};
+	// Children 1 on are the keys in reading order: "7" first, "=" nineteenth.
+	EXPECT_GT(SoundingFramesAfter(pressChild(1)), 0);
+	EXPECT_GT(SoundingFramesAfter(pressChild(19)), kSampleRate * 100 / 1000);
+	EXPECT_EQ(Display(), " 7") << "the 7 evaluated";
 }
 
 TEST_F(SoundTest, BackspaceAndClearAreSilent)
