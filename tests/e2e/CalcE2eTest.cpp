@@ -618,4 +618,70 @@ TEST_F(CalcE2eTest, InstalledDesktopEntryStartsTheCalculatorThatFindsItsSounds)
 	ExpectKeyClickHeard(entry[QStringLiteral("Exec")], fSession->Home());
 }
 
+TEST_F(CalcE2eTest, KeyboardsOwnPasteAndCopyKeysPasteAndCopy)
+{
+	StartCalculator();
+	ASSERT_EQ(
+	    fSession
+	        ->Run(QStringLiteral("xclip"),
+	              {QStringLiteral("-i"), QStringLiteral("-selection"), QStringLiteral("clipboard")},
+	              "3*4")
+	        .exitCode,
+	    0);
+	Type({QStringLiteral("key"), QStringLiteral("XF86Paste")});
+	Type({QStringLiteral("key"), QStringLiteral("Return")});
+	EXPECT_EQ(CopiedDisplay("12", QStringLiteral("XF86Copy")), "12");
+	fCalc->terminate();
+	EXPECT_EQ(WaitForExit(), 0);
+}
+
+// Keyboard layouts, set on the server before the calculator starts.
+class LayoutE2eTest : public CalcE2eTest {
+protected:
+	void UseLayout(const char* layout) const
+	{
+		ASSERT_EQ(
+		    fSession->Run(QStringLiteral("setxkbmap"), {QString::fromLatin1(layout)}).exitCode, 0);
+	}
+};
+
+TEST_F(LayoutE2eTest, GermanDecimalCommaOfKeypadAndMainRowIsTheDecimalPoint)
+{
+	UseLayout("de");
+	StartCalculator();
+	ASSERT_TRUE(fSession->LockOn("Num Lock"));
+	// With Num Lock on, the German keypad's decimal key types a comma (KP_Separator).
+	Type({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30"),
+	      QStringLiteral("KP_1"), QStringLiteral("KP_Separator"), QStringLiteral("KP_5"),
+	      QStringLiteral("KP_Multiply"), QStringLiteral("KP_2"), QStringLiteral("KP_Enter")});
+	EXPECT_EQ(CopiedDisplay(" 3"), " 3");
+	Type({QStringLiteral("key"), QStringLiteral("Escape")});
+	Type({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"),
+	      QStringLiteral("1,5*2")});
+	Type({QStringLiteral("key"), QStringLiteral("Return")});
+	EXPECT_EQ(CopiedDisplay(" 3"), " 3");
+	fCalc->terminate();
+	EXPECT_EQ(WaitForExit(), 0);
+}
+
+TEST_F(LayoutE2eTest, RussianCtrlCAndCtrlVCopyAndPasteByKeyPosition)
+{
+	UseLayout("ru");
+	StartCalculator();
+	ASSERT_EQ(
+	    fSession
+	        ->Run(QStringLiteral("xclip"),
+	              {QStringLiteral("-i"), QStringLiteral("-selection"), QStringLiteral("clipboard")},
+	              "3*4")
+	        .exitCode,
+	    0);
+	// The Cyrillic letters on the keys of V and C.
+	Type({QStringLiteral("key"), QStringLiteral("ctrl+Cyrillic_em")});
+	Type({QStringLiteral("key"), QStringLiteral("Return")});
+	EXPECT_EQ(CopiedDisplay("12", QStringLiteral("ctrl+Cyrillic_es")), "12");
+	fCalc->terminate();
+	EXPECT_EQ(WaitForExit(), 0);
+	EXPECT_EQ(StoredDisplayText(), "12");
+}
+
 } // namespace
