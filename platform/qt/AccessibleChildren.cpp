@@ -27,10 +27,11 @@ int AccessibleChildren::Count() const
 
 AccessibleChild* AccessibleChildren::At(int index)
 {
-	if (index < 0 || index >= Count())
+	const int count = Count();
+	if (index < 0 || index >= count)
 		return nullptr;
-	if (size_t(index) >= fIds.size())
-		fIds.resize(size_t(index) + 1, 0);
+	if (fIds.size() < size_t(count))
+		fIds.resize(size_t(count), 0);
 	if (fIds[size_t(index)] == 0)
 		fIds[size_t(index)] =
 		    QAccessible::registerAccessibleInterface(new AccessibleChild(fView, index));
@@ -48,6 +49,9 @@ int AccessibleChildren::IndexOf(const QAccessibleInterface* child) const
 
 void AccessibleChildren::ChildrenChanged()
 {
+	// Nothing to tell while assistive technology has asked for none of the parts.
+	if (fIds.empty())
+		return;
 	const size_t count = size_t(Count());
 	const bool countChanged = count != fIds.size();
 	for (size_t index = count; index < fIds.size(); ++index) {

@@ -42,6 +42,7 @@ private:
 
 	BView* fView;
 	QWidget* fWidget;
-	// The ids of the interfaces made so far, 0 where none was asked for.
+	// One per part, as many as the view last described, holding the id of its interface or
+	// 0 where none was asked for.
 	std::vector<QAccessible::Id> fIds;
 };

@@ -251,6 +251,22 @@ TEST_F(AccessibleViewTest, ChangedPartsAreAnnouncedAndGonePartsDropped)
 	EXPECT_EQ(recorder.Of(QAccessible::ObjectReorder)[0].target, fAccessible);
 }
 
+TEST_F(AccessibleViewTest, PartsNobodyAskedForAreNotAnnouncedAndNewOnesAre)
+{
+	AccessibilityRecorder recorder;
+	fView->SetButtons({"1", "2", "3", "4"});
+	EXPECT_TRUE(recorder.events.empty());
+
+	ASSERT_EQ(Child(0)->text(QAccessible::Name), "Strip");
+	fView->SetButtons({"1", "2", "3", "4", "5"});
+	ASSERT_EQ(recorder.events.size(), 1u);
+	EXPECT_EQ(recorder.events[0].type, QAccessible::ObjectReorder);
+	EXPECT_EQ(Child(5)->text(QAccessible::Name), "5");
+	recorder.events.clear();
+	fView->AccessibleChildrenChanged();
+	EXPECT_TRUE(recorder.events.empty()) << "nothing changed";
+}
+
 TEST_F(AccessibleViewTest, PartsOfADeletedViewAreDeleted)
 {
 	const QAccessible::Id strip = QAccessible::uniqueId(Child(0));
