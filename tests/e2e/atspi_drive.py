@@ -104,16 +104,17 @@ def main():
     panel = app and wait_for(lambda: find(app, "panel", "Calculator"))
     if panel is None:
         return
-    keys = {key.name: key for key in children(panel) if key.getRoleName() == "push button"}
-    report("keys", [key.name for key in children(panel) if key.getRoleName() == "push button"])
+    buttons = [child for child in children(panel) if child.getRoleName() == "push button"]
+    report("keys", [key.name for key in buttons])
+    keys = {key.name: key for key in buttons}
 
     display = find(panel, "text", "Display")
     for name in ["7", "+", "2", "Equals"]:
         if name in keys:
             keys[name].queryAction().doAction(0)
     text = display.queryText()
-    report("display", [wait_for(lambda: text.getText(0, -1) == " 9" and " 9") or
-                       text.getText(0, -1)])
+    wait_for(lambda: text.getText(0, -1) == " 9")
+    report("display", [text.getText(0, -1)])
     wait_for(lambda: announced[-1:] == [" 9"])
     report("announced", announced)
 
