@@ -11,7 +11,8 @@
 // 2. Where the shown side has no such letter, one run of the other direction is taken to reach
 //    from the text's start to its end, and what shows is that run's far end next to the shown
 //    side: the join of the text's two ends, each cut at a letter of the run's direction.
-// 3. Otherwise (no strong letter at all) anywhere: every character has the paragraph's level.
+// 3. Otherwise where the width is enough, which keeps the levels where the text has no strong
+//    letter at all: every character then has the paragraph's level.
 // A text short enough is laid out whole where 1 finds no cut.
 #include "platform/qt/LaidOutText.h"
 
@@ -200,8 +201,9 @@ LaidOutText LaidOutText::FlushRight(std::string_view text, const QFont& font, qr
 	const Sides sides = whole ? Sides{FromUtf8(text), FromUtf8(text), true}
 	                          : Sides{FromUtf8(StartOf(text, kSideBytes)),
 	                                  FromUtf8(EndOf(text, kSideBytes)), false};
+	const qsizetype shownSideSize = rightToLeft ? sides.start.size() : sides.end.size();
 	std::optional<LaidOutText> widest;
-	for (qsizetype size = kFirstWindow; size < sides.end.size(); size *= 2) {
+	for (qsizetype size = kFirstWindow; size < shownSideSize; size *= 2) {
 		const QString part =
 		    rightToLeft ? RightToLeftPart(sides, size) : LeftToRightPart(sides, size);
 		widest = LaidOutText(part, font, rightToLeft);

@@ -110,6 +110,19 @@ TEST_F(FlushRightTextTest, WidthIsTheWholeTextsUpToTheLimit)
 		    220)
 		    << c.what;
 	EXPECT_FLOAT_EQ(fView->FlushRightStringWidth("", 220), 0);
+	// Wider than any room: as far as it is looked at, each end of a text of either direction,
+	// whose ends hold characters of different lengths, and whose first strong letter lies
+	// beyond the start that is looked at.
+	const std::string texts[] = {
+	    Repeated("\u05d0", "\u05d1", 50000) + Repeated("", "1", 50000),
+	    Repeated("", "1", 50000) + Repeated("", "\u05d1", 50000),
+	    Repeated("", "\u2212", 45000) + Repeated("\u05d0", "1", 50000),
+	};
+	for (const std::string& text : texts) {
+		const float width = fView->FlushRightStringWidth(text.c_str(), 1e9f);
+		EXPECT_GT(width, 0);
+		EXPECT_LE(width, fView->StringWidth(text.c_str()));
+	}
 	fWindow->Unlock();
 }
 
