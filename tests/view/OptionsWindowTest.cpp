@@ -107,6 +107,24 @@ protected:
 		    << EndingName(ending) << " did not end the dialog";
 	}
 
+	// A shown calculator window (the caller deletes it) and the dialog its view's "Options..."
+	// opened; null when it opened none.
+	static CalcOptionsWindow* OpenFromView(BWindow** window)
+	{
+		*window = new BWindow(BRect(300, 300, 520, 440), "calculator", B_TITLED_WINDOW, 0);
+		auto* view = new CalcView((*window)->Bounds(), "7 8 9", make_color(51, 102, 152, 255));
+		(*window)->AddChild(view);
+		(*window)->Show();
+		BMessage command(kMsgOptions);
+		QtAccess::Dispatch(*window, &command, view);
+		CalcOptionsWindow* dialog = nullptr;
+		for (int32 i = 0; i < be_app->CountWindows(); i++) {
+			if (auto* found = dynamic_cast<CalcOptionsWindow*>(be_app->WindowAt(i)))
+				dialog = found;
+		}
+		return dialog;
+	}
+
 	// A record that outlives every dialog of the test, including those TearDown closes.
 	CalcOptions& Record(CalcOptions options = {})
 	{
@@ -342,13 +360,8 @@ TEST_F(OptionsWindowTest, ForgottenRecordIsNotWritten)
 // its "Cancel" button, and the focus it opens with shows.
 TEST_F(OptionsWindowTest, DialogBelongsToTheViewsWindowAndShowsItsFocus)
 {
-	auto* window = new BWindow(BRect(300, 300, 520, 440), "calculator", B_TITLED_WINDOW, 0);
-	auto* view = new CalcView(window->Bounds(), "7 8 9", make_color(51, 102, 152, 255));
-	window->AddChild(view);
-	window->Show();
-	BMessage command(kMsgOptions);
-	QtAccess::Dispatch(window, &command, view);
-	auto* dialog = dynamic_cast<CalcOptionsWindow*>(be_app->WindowAt(be_app->CountWindows() - 1));
+	BWindow* window = nullptr;
+	CalcOptionsWindow* dialog = OpenFromView(&window);
 	ASSERT_NE(dialog, nullptr) << "the view opened no dialog";
 
 	QWidget* dialogWidget = QtAccess::Widget(dialog);
@@ -366,18 +379,8 @@ TEST_F(OptionsWindowTest, DialogBelongsToTheViewsWindowAndShowsItsFocus)
 // AddressSanitizer, a write into the freed record is reported.
 TEST_F(OptionsWindowTest, ViewDestroyedWhileItsDialogIsOpen)
 {
-	auto* window = new BWindow(BRect(300, 300, 520, 440), "calculator", B_TITLED_WINDOW, 0);
-	auto* view = new CalcView(window->Bounds(), "7 8 9", make_color(51, 102, 152, 255));
-	window->AddChild(view);
-	window->Show();
-	BMessage command(kMsgOptions);
-	QtAccess::Dispatch(window, &command, view);
-
-	CalcOptionsWindow* dialog = nullptr;
-	for (int32 i = 0; i < be_app->CountWindows(); i++) {
-		if (auto* found = dynamic_cast<CalcOptionsWindow*>(be_app->WindowAt(i)))
-			dialog = found;
-	}
+	BWindow* window = nullptr;
+	CalcOptionsWindow* dialog = OpenFromView(&window);
 	ASSERT_NE(dialog, nullptr) << "the view opened no dialog";
 	EXPECT_FALSE(dialog->IsHidden());
 	Toggle(Box(dialog, "autoNumLockCheckBox"));
