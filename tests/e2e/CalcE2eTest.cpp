@@ -11,6 +11,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QThread>
 
@@ -306,6 +307,37 @@ TEST_F(CalcE2eTest, LostXServerStoresTheSettingsAndEndsWithStatusZero)
 	EXPECT_EQ(WaitForExit(), 0);
 	EXPECT_NE(fError.find("The X11 connection broke"), std::string::npos) << fError;
 	EXPECT_EQ(StoredDisplayText(), "42+");
+}
+
+// Killed during its stores (SIGTERM, then SIGKILL a moment later), the calculator may leave
+// a temporary file beside the settings; the next run's store clears it away, and the settings
+// are whole all along.
+TEST_F(CalcE2eTest, KilledDuringStoresLeavesNoTemporaryFileAfterTheNextRun)
+{
+	StartCalculator();
+	fCalc->terminate();
+	ASSERT_EQ(WaitForExit(), 0);
+	// A megabyte of display text makes each store take a while.
+	const std::string text(1 << 20, '7');
+	EditStoredView([&](BMessage& view) { view.ReplaceString("displayText", text.c_str()); });
+	const QDir config(QFileInfo(SettingsPath()).path());
+	const QStringList temporaries = {QStringLiteral(".Numilo_settings.*")};
+	int left = 0;
+	for (int cycle = 0; cycle < 20; ++cycle) {
+		StartCalculator();
+		fCalc->terminate();
+		QThread::usleep(static_cast<unsigned long>(cycle) * 1000);
+		fCalc->kill();
+		fCalc->waitForFinished(5000);
+		left = std::max(left, int(config.entryList(temporaries, QDir::Hidden | QDir::Files).size()));
+		ASSERT_EQ(StoredDisplayText(), text) << "cycle " << cycle;
+	}
+	RecordProperty("most_temporaries_left", left);
+	StartCalculator();
+	fCalc->terminate();
+	EXPECT_EQ(WaitForExit(), 0);
+	EXPECT_EQ(config.entryList(temporaries, QDir::Hidden | QDir::Files), QStringList());
+	EXPECT_EQ(StoredDisplayText(), text);
 }
 
 TEST_F(CalcE2eTest, ViewArchiveWithoutKeypadFallsBackToTheDefaultWindow)
