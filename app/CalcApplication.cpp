@@ -17,6 +17,7 @@
 #include "platform/storage/BFile.h"
 #include "platform/storage/BPath.h"
 #include "platform/storage/FindDirectory.h"
+#include "platform/storage/LoadGuard.h"
 
 namespace {
 
@@ -40,6 +41,21 @@ bool FindPrefsDirectory(BDirectory* directory, bool create)
 	return true;
 }
 
+// Guards the settings file while it loads; a start that ended while loading it leaves it moved
+// aside, said in one line. Null without a settings directory.
+std::unique_ptr<LoadGuard> GuardPrefsFile()
+{
+	BPath path;
+	if (find_directory(B_USER_SETTINGS_DIRECTORY, &path) != B_OK ||
+	    path.Append(PREFS_FILE_NAME) != B_OK)
+		return nullptr;
+	auto guard = std::make_unique<LoadGuard>(path.Path());
+	if (guard->MovedAside())
+		fprintf(stderr, "%s moved aside to %s.bad: the last start ended while loading it.\n",
+		        PREFS_FILE_NAME, PREFS_FILE_NAME);
+	return guard;
+}
+
 BRect CenteredFrame()
 {
 	BRect screen = BScreen(B_MAIN_SCREEN_ID).Frame();
@@ -52,7 +68,7 @@ BRect CenteredFrame()
 
 CalcApplication::CalcApplication(const char* calcDesc, const char* signature, const char* title,
                                  int argc, char** argv)
-    : BApplication(signature, argc, argv), fCalcWindow(nullptr)
+    : BApplication(signature, argc, argv), fCalcWindow(nullptr), fLoadGuard(GuardPrefsFile())
 {
 	if (!LoadPrefs()) {
 		puts("No settings available: create as default.\n");
@@ -72,8 +88,12 @@ bool CalcApplication::QuitRequested()
 	return true;
 }
 
+// Loading ends with the restored window's first frame: a start that ends before it moves the
+// settings file aside at the next start.
 void CalcApplication::ReadyToRun()
 {
+	fCalcWindow->UpdateIfNeeded();
+	fLoadGuard.reset();
 }
 
 // A window of its own, in front of the calculator's.

@@ -1,5 +1,6 @@
 // CalcApplication: restores the main window from the settings file, or builds a default one
 // centred on the main screen, and stores the window back into the file when it is destroyed.
+// A start that ended while loading the file leaves it moved aside at the next start.
 #pragma once
 
 #include <memory>
@@ -9,6 +10,7 @@
 class BAtomicFile;
 class BFile;
 class CalcWindow;
+class LoadGuard;
 
 class CalcApplication : public BApplication {
 public:
@@ -39,4 +41,6 @@ public:
 
 private:
 	CalcWindow* fCalcWindow;
+	// Held from before the settings are read until the window has been drawn once.
+	std::unique_ptr<LoadGuard> fLoadGuard;
 };

@@ -140,6 +140,11 @@ void BWindow::Show()
 	fPrivate->Widget()->show();
 }
 
+void BWindow::UpdateIfNeeded()
+{
+	fPrivate->Widget()->repaint();
+}
+
 void BWindow::Hide()
 {
 	fPrivate->Widget()->hide();

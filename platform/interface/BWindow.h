@@ -38,6 +38,9 @@ public:
 
 	void Show();
 	void Hide();
+	// Paints the shown window now, its views' pictures included, rather than with the next
+	// frame.
+	void UpdateIfNeeded();
 	bool IsHidden() const;
 	void Quit() override;
 

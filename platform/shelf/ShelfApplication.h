@@ -2,8 +2,11 @@
 // back at start and stores them when it quits.
 #pragma once
 
+#include <memory>
+
 #include "platform/app/BApplication.h"
 
+class LoadGuard;
 class ShelfWindow;
 
 inline constexpr const char* kShelfSignature = "application/x-vnd.numilo-shelf";
@@ -11,7 +14,8 @@ inline constexpr const char* kShelfSignature = "application/x-vnd.numilo-shelf";
 class ShelfApplication : public BApplication {
 public:
 	// Builds the shelf's window over the main screen with the replicants of the shelf file (an
-	// empty shelf when there is none or it is damaged) and shows it.
+	// empty shelf when there is none or it is damaged) and shows it. A start that ended while
+	// loading the shelf file leaves it moved aside at the next start.
 	// argc and argv go to the toolkit, which takes its own options (-display, ...).
 	ShelfApplication(int argc = 0, char** argv = nullptr);
 	// Stores the replicants in the shelf file, replacing it whole.
@@ -21,6 +25,8 @@ public:
 	bool QuitRequested() override;
 	// Stores the replicants as the destructor does.
 	void DisplayConnectionLost() override;
+	// Loading ends here, once the shelf has been drawn.
+	void ReadyToRun() override;
 
 	ShelfWindow* Window() const { return fWindow; }
 
@@ -28,4 +34,6 @@ private:
 	void Store();
 
 	ShelfWindow* fWindow;
+	// Held from before the shelf file is read until the shelf has been drawn once.
+	std::unique_ptr<LoadGuard> fLoadGuard;
 };

@@ -380,6 +380,28 @@ TEST_P(KeptSettingsTest, DefaultWindowAndTheFileIsNotReplaced)
 INSTANTIATE_TEST_SUITE_P(Files, KeptSettingsTest, ::testing::ValuesIn(kHostileFiles),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A mark that no one holds beside the settings file: the last start ended while loading it.
+TEST_F(CalcApplicationTest, StartAfterOneThatEndedWhileLoadingMovesTheSettingsAside)
+{
+	const BMessage settings = DefaultSettings();
+	WriteSettings(settings);
+	const std::string loaded = SettingsBytes();
+	std::ofstream(fConfigDir / "Numilo_settings.loading");
+	const CapturedText start = Start();
+	EXPECT_EQ(start.error, std::string("Numilo_settings moved aside to Numilo_settings.bad: the last "
+	                                   "start ended while loading it.\n") +
+	                           kFirstStartError);
+	EXPECT_EQ(start.output, kFirstStartOutput);
+	ExpectFrame(fApp->MainWindow()->Frame(), 402, 314, 622, 454);
+	// Loading ends with the first frame; nothing is moved aside at the next start.
+	fApp->ReadyToRun();
+	EXPECT_FALSE(fs::exists(fConfigDir / "Numilo_settings.loading"));
+	End();
+	std::ifstream bad(fConfigDir / "Numilo_settings.bad", std::ios::binary);
+	EXPECT_EQ(std::string(std::istreambuf_iterator<char>(bad), {}), loaded);
+	EXPECT_EQ(Start().output, "Loaded preferences.\n\n");
+}
+
 TEST_F(CalcApplicationTest, MissingSettingsDirectoryIsCreatedWhenStoring)
 {
 	fs::remove(fConfigDir);

@@ -9,6 +9,7 @@
 #include "platform/storage/BFile.h"
 #include "platform/storage/BPath.h"
 #include "platform/storage/FindDirectory.h"
+#include "platform/storage/LoadGuard.h"
 #include "tests/platform/HostileFiles.h"
 
 #include <gtest/gtest.h>
@@ -476,6 +477,39 @@ TEST_F(StorageTest, AtomicFileRemovesTheTemporaryFilesOfKilledWritersOnly)
 	EXPECT_EQ(Listing(), (std::vector<std::string>{".Numilo_settings.89abcdef",
 	                                               ".Numilo_settings.unlocked", ".other.0123abcd",
 	                                               "Numilo_settings"}));
+}
+
+// The mark beside a file being loaded: left by a start that ended (no one holds it), it has the
+// file moved aside; held by a start loading now, it is left alone; gone with its guard.
+TEST_F(StorageTest, LoadGuardMovesTheFileAsideAfterAStartThatEndedWhileLoading)
+{
+	const std::string settings = Path("Numilo_settings");
+	WriteText("Numilo_settings", "loaded when the last start ended");
+	{
+		LoadGuard first(settings);
+		EXPECT_FALSE(first.MovedAside());
+		EXPECT_TRUE(fs::exists(settings + ".loading"));
+	}
+	EXPECT_EQ(Listing(), std::vector<std::string>{"Numilo_settings"});
+
+	WriteText("Numilo_settings.loading", "");
+	{
+		const int held = open((settings + ".loading").c_str(), O_RDONLY | O_CLOEXEC);
+		ASSERT_EQ(flock(held, LOCK_EX), 0);
+		LoadGuard whileAnotherLoads(settings);
+		EXPECT_FALSE(whileAnotherLoads.MovedAside());
+		close(held);
+	}
+	EXPECT_TRUE(fs::exists(settings));
+
+	WriteText("Numilo_settings.bad", "moved aside before");
+	{
+		LoadGuard afterACrash(settings);
+		EXPECT_TRUE(afterACrash.MovedAside());
+		EXPECT_EQ(afterACrash.BadPath(), settings + ".bad");
+	}
+	EXPECT_EQ(ReadText("Numilo_settings.bad"), "loaded when the last start ended");
+	EXPECT_EQ(Listing(), std::vector<std::string>{"Numilo_settings.bad"});
 }
 
 } // namespace

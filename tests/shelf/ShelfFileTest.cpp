@@ -4,6 +4,8 @@
 // missing is kept for a later start.
 #include <QCoreApplication>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -256,5 +258,27 @@ TEST_P(KeptShelfFileTest, EmptyShelfAndTheFileIsNotReplaced)
 
 INSTANTIATE_TEST_SUITE_P(Files, KeptShelfFileTest, ::testing::ValuesIn(kHostileFiles),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A mark that no one holds beside the shelf file: the last start ended while loading it.
+TEST_F(ShelfFileTest, StartAfterOneThatEndedWhileLoadingMovesTheShelfFileAside)
+{
+	const std::string stored = ShelfBytes({CalculatorAt(BPoint(10, 10))});
+	WriteFile(ShelfFilePath(), stored);
+	WriteFile(ShelfFilePath() + ".loading", "");
+	{
+		StreamCapture capture(stderr);
+		StartShelf();
+		EXPECT_EQ(ShelfLines(capture),
+		          std::vector<std::string>{"numilo-shelf: numilo_shelf moved aside to "
+		                                   "numilo_shelf.bad: the last start ended while loading it"});
+	}
+	EXPECT_EQ(fShelf->CountReplicants(), 0);
+	fApp->ReadyToRun();
+	QuitShelf();
+	StartShelf();
+	EXPECT_EQ(fShelf->CountReplicants(), 0);
+	std::ifstream bad(ShelfFilePath() + ".bad", std::ios::binary);
+	EXPECT_EQ(std::string(std::istreambuf_iterator<char>(bad), {}), stored);
+}
 
 } // namespace
