@@ -8,6 +8,7 @@
 #include "app/CalcWindow.h"
 #include "app/CommandLine.h"
 #include "app/Numilo.h"
+#include "view/CalcOptionsWindow.h"
 #include "platform/app/BArchivable.h"
 #include "platform/app/BMessage.h"
 #include "platform/interface/BScreen.h"
@@ -173,6 +174,8 @@ bool CalcApplication::LoadPrefs()
 // complete on disk, so a failed or interrupted write leaves the previous settings whole.
 void CalcApplication::StorePrefs()
 {
+	// An options dialog still open holds what the user chose last; it closes only afterwards.
+	CalcOptionsWindow::WriteBackOpenDialogs();
 	BMessage windowArchive;
 	fCalcWindow->Lock();
 	status_t status = fCalcWindow->Archive(&windowArchive, true);

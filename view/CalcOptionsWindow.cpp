@@ -55,14 +55,26 @@ CalcOptionsWindow::CalcOptionsWindow(BRect frame, CalcOptions* options)
 CalcOptionsWindow::~CalcOptionsWindow()
 {
 	std::lock_guard<std::mutex> lock(sOpenWindowsLock);
+	WriteBack();
+	sOpenWindows.erase(std::remove(sOpenWindows.begin(), sOpenWindows.end(), this),
+	                   sOpenWindows.end());
+}
+
+void CalcOptionsWindow::WriteBack()
+{
 	if (fOptions != nullptr) {
 		fOptions->autoNumLock = fAutoNumLockBox->Value() == B_CONTROL_ON ? 1 : 0;
 		fOptions->audioFeedback = fAudioFeedbackBox->Value() == B_CONTROL_ON ? 1 : 0;
 		if (fOptions->audioFeedback)
 			prepare_sound_output();
 	}
-	sOpenWindows.erase(std::remove(sOpenWindows.begin(), sOpenWindows.end(), this),
-	                   sOpenWindows.end());
+}
+
+void CalcOptionsWindow::WriteBackOpenDialogs()
+{
+	std::lock_guard<std::mutex> lock(sOpenWindowsLock);
+	for (CalcOptionsWindow* window : sOpenWindows)
+		window->WriteBack();
 }
 
 bool CalcOptionsWindow::QuitRequested()

@@ -18,8 +18,13 @@ public:
 	// Called by the owner of a record before it destroys it: every open dialog on that record
 	// stops short of writing into it.
 	static void ForgetOptions(const CalcOptions* options);
+	// Every open dialog writes its boxes into its record now, as it does when destroyed: a quit
+	// calls it before the records are stored, since the dialogs close only after that.
+	static void WriteBackOpenDialogs();
 
 private:
+	// With sOpenWindowsLock held.
+	void WriteBack();
 	BCheckBox* AddCheckBox(BRect frame, const char* name, const char* label, uint8 flag);
 	BButton* AddButton(const char* name, const char* label, bool isDefault, float right,
 	                   float bottom);

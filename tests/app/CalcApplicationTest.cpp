@@ -16,6 +16,7 @@
 #include "app/Numilo.h"
 #include "platform/app/AppDefs.h"
 #include "platform/app/BApplication.h"
+#include "platform/interface/BCheckBox.h"
 #include "platform/interface/BDragger.h"
 #include "platform/qt/QtAccess.h"
 #include "tests/platform/HostileArchives.h"
@@ -519,6 +520,39 @@ TEST_P(QuitTest, EndsTheLoopAndStoresTheSettings)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, QuitTest, ::testing::ValuesIn(sQuitCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// An options dialog open at the quit writes back before the settings are stored, however the
+// program ends: the dialog itself closes only after the store.
+class OpenDialogAtQuitTest : public AppFixture, public ::testing::WithParamInterface<QuitCase> {};
+
+TEST_P(OpenDialogAtQuitTest, ItsBoxesAreStored)
+{
+	Start();
+	CalcWindow* window = fApp->MainWindow();
+	window->Lock();
+	BMessage command(kMsgOptions);
+	window->View()->MessageReceived(&command);
+	window->Unlock();
+	ASSERT_EQ(be_app->CountWindows(), 2);
+	BWindow* dialog = be_app->WindowAt(1);
+	dialog->Lock();
+	dynamic_cast<BCheckBox*>(dialog->FindView("autoNumLockCheckBox"))->SetValue(B_CONTROL_OFF);
+	dynamic_cast<BCheckBox*>(dialog->FindView("audioFeedbackCheckBox"))->SetValue(B_CONTROL_ON);
+	dialog->Unlock();
+	GetParam().request(fApp.get());
+	fApp->Run();
+	End();
+	BMessage view = ViewArchive(WindowArchive(ReadSettings()));
+	const void* options = nullptr;
+	ssize_t size = 0;
+	ASSERT_EQ(view.FindData("options", B_RAW_TYPE, &options, &size), B_OK);
+	ASSERT_EQ(size, 2);
+	EXPECT_EQ(static_cast<const uint8*>(options)[0], 0);
+	EXPECT_EQ(static_cast<const uint8*>(options)[1], 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, OpenDialogAtQuitTest, ::testing::ValuesIn(sQuitCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CalcApplicationTest, WindowQuitRequestedHidesItAndAsksTheApplicationToQuit)
