@@ -587,9 +587,22 @@ void CalcView::Paste(BMessage* data)
 		}
 		return;
 	}
-	if (data->FindData("text/plain", B_MIME_TYPE, &bytes, &size) == B_OK)
+	if (data->FindData("text/plain", B_MIME_TYPE, &bytes, &size) == B_OK) {
+		if (size_t(fDisplayText->Length()) + size_t(size) > MaxDisplayLength()) {
+			beep();
+			return;
+		}
 		fDisplayText->Append(static_cast<const char*>(bytes), int32(size));
+	}
 	DisplayTextChanged();
+}
+
+// The settings file is one flattened message of at most BMessage::kMaxFlattenedSize bytes.
+size_t CalcView::MaxDisplayLength() const
+{
+	const size_t taken = kArchiveRoom + strlen(fCalcDesc);
+	const size_t total = size_t(BMessage::kMaxFlattenedSize);
+	return total > taken ? total - taken : 0;
 }
 
 void CalcView::DisplayTextChanged()

@@ -27,6 +27,10 @@ class CalcView : public BView {
 public:
 	// Largest number of columns or rows a view accepts; an archive beyond it is refused.
 	static constexpr int16 kMaxGridSide = 64;
+	// Room in the settings file for all but the display text and the keypad description: the
+	// window's and the view's other fields, and the nested messages' headers, take a few
+	// hundred bytes. A paste or drop that would leave less is refused (MaxDisplayLength).
+	static constexpr size_t kArchiveRoom = 64 * 1024;
 
 	CalcView(BRect frame, const char* calcDesc, rgb_color baseColor);
 	// Rebuilds a view from its archive; Instantiate checks the archive first.
@@ -58,7 +62,12 @@ public:
 	void Evaluate();
 	void Cut();
 	void Copy();
+	// Appends the text of data's "text/plain" field to the display, or takes its "RGBColor"
+	// as the keypad's colour. A text that would take the display beyond MaxDisplayLength is
+	// refused with a beep, the display keeping what it had.
 	void Paste(BMessage* data);
+	// The longest display text that the settings file can still store with this view.
+	size_t MaxDisplayLength() const;
 
 	// Recomputes the light, dark and display colours from the base colour.
 	void Colorize();

@@ -158,4 +158,35 @@ TEST_F(ClipboardTest, PasteOfDataWithoutTextChangesNothing)
 	EXPECT_EQ(fView->BaseColor(), kDefaultBase);
 }
 
+// The settings file holds the display text in one flattened message: a paste that would take
+// the text beyond what it can store is refused (with a beep) and the display keeps its text; up
+// to the bound the text comes in, and the view's archive still fits in a settings message.
+TEST_F(ClipboardTest, PasteBeyondWhatTheSettingsCanStoreIsRefused)
+{
+	Press("1 2");
+	const size_t room = fView->MaxDisplayLength() - 2;
+	const auto offer = [](size_t length) {
+		const std::string text(length, '7');
+		BMessage data(B_MIME_DATA);
+		data.AddData("text/plain", B_MIME_TYPE, text.data(), ssize_t(text.size()));
+		return data;
+	};
+	BMessage tooMuch = offer(room + 1);
+	fView->Paste(&tooMuch);
+	EXPECT_EQ(Display(), "12");
+	BMessage enough = offer(room);
+	fView->Paste(&enough);
+	EXPECT_EQ(size_t(fView->DisplayText().Length()), fView->MaxDisplayLength());
+
+	BMessage viewArchive;
+	ASSERT_EQ(fView->Archive(&viewArchive, true), B_OK);
+	BMessage window;
+	window.AddString("class", "CalcWindow");
+	window.AddMessage("_views", &viewArchive);
+	BMessage settings;
+	settings.AddMessage("window", &window);
+	settings.AddInt32("vers", 200);
+	EXPECT_LE(settings.FlattenedSize(), BMessage::kMaxFlattenedSize);
+}
+
 } // namespace
