@@ -159,6 +159,20 @@ protected:
 		return text;
 	}
 
+	// The settings file's two option bytes, or "(unreadable)".
+	std::string StoredOptions() const
+	{
+		BMessage settings, window, view;
+		BFile file(SettingsPath().toUtf8().constData(), B_READ_ONLY);
+		const void* options = nullptr;
+		ssize_t size = 0;
+		if (settings.Unflatten(&file) != B_OK || settings.FindMessage("window", &window) != B_OK ||
+		    window.FindMessage("_views", &view) != B_OK ||
+		    view.FindData("options", B_RAW_TYPE, &options, &size) != B_OK)
+			return "(unreadable)";
+		return std::string(static_cast<const char*>(options), size_t(size));
+	}
+
 	// Rewrites the settings file after edit has changed its window archive.
 	void EditStoredWindow(const std::function<void(BMessage& window)>& edit) const
 	{

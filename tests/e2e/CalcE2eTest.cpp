@@ -340,6 +340,35 @@ TEST_F(CalcE2eTest, KilledDuringStoresLeavesNoTemporaryFileAfterTheNextRun)
 	EXPECT_EQ(StoredDisplayText(), text);
 }
 
+// SIGTERM while an options dialog is open: the box changed in it is stored.
+TEST_F(CalcE2eTest, SigtermWithTheOptionsDialogOpenStoresItsChange)
+{
+	StartCalculator();
+	// The pop-up menu by keyboard; Up reaches its last item, "Options...".
+	Type({QStringLiteral("key"), QStringLiteral("shift+F10")});
+	QThread::msleep(300);
+	fSession->Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Up")});
+	fSession->Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+	const auto dialog = fSession->Run(
+	    QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"),
+	                                QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+	                                QStringLiteral("^Options$")});
+	ASSERT_EQ(dialog.exitCode, 0) << "no options dialog";
+	const QString dialogId = QString::fromLatin1(dialog.output).split('\n').first().trimmed();
+	// "Auto Num Lock", the first box, is on by default: a click turns it off.
+	fSession->Run(QStringLiteral("xdotool"),
+	              {QStringLiteral("mousemove"), QStringLiteral("--window"), dialogId,
+	               QStringLiteral("12"), QStringLiteral("24"), QStringLiteral("click"),
+	               QStringLiteral("1")});
+	// Its events come in the order they were sent: once the calculator has the key typed
+	// after the click, it has the click too.
+	Type({QStringLiteral("type"), QStringLiteral("7")});
+	ASSERT_EQ(CopiedDisplay("7"), "7");
+	fCalc->terminate();
+	ASSERT_EQ(WaitForExit(), 0);
+	EXPECT_EQ(StoredOptions(), std::string("\x00\x00", 2));
+}
+
 TEST_F(CalcE2eTest, ViewArchiveWithoutKeypadFallsBackToTheDefaultWindow)
 {
 	StartCalculator();

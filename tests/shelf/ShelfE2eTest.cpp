@@ -16,9 +16,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/app/BMessage.h"
 #include "platform/storage/BFile.h"
+#include "tests/platform/HostileArchives.h"
 
 namespace {
 
@@ -179,29 +181,30 @@ protected:
 		return true;
 	}
 
-	// The picture of the calculator's drag, which follows the pointer: its visible window other
-	// than its main window; an invalid rectangle while it shows none.
-	QRect DragPicture() const
+	// The picture of a program's drag, which follows the pointer: its visible window other than
+	// its main window; an invalid rectangle while it shows none.
+	QRect DragPicture(const QProcess& program, const QString& mainWindow) const
 	{
 		const auto found =
 		    fSession->Run(QStringLiteral("xdotool"),
 		                  {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-		                   QStringLiteral("--pid"), QString::number(fCalc->processId())});
+		                   QStringLiteral("--pid"), QString::number(program.processId())});
 		for (const QByteArray& line : found.output.split('\n')) {
 			const QString window = QString::fromLatin1(line).trimmed();
-			if (!window.isEmpty() && window != fCalcWindow)
+			if (!window.isEmpty() && window != mainWindow)
 				return Geometry(window);
 		}
 		return QRect();
 	}
 
-	// Waits until the drag's picture shows with its hot spot at point: the calculator has taken
+	// Waits until the drag's picture shows with its hot spot at point: the program has taken
 	// the pointer's move there. The first call, with no hot spot yet, learns it.
-	bool WaitForDragPictureAt(QPoint point, std::optional<QPoint>& hotSpot) const
+	bool WaitForDragPictureAt(const QProcess& program, const QString& mainWindow, QPoint point,
+	                          std::optional<QPoint>& hotSpot) const
 	{
 		QDeadlineTimer deadline(5000);
 		do {
-			const QRect picture = DragPicture();
+			const QRect picture = DragPicture(program, mainWindow);
 			if (picture.isValid() && !hotSpot)
 				hotSpot = point - picture.topLeft();
 			if (picture.isValid() && picture.topLeft() + *hotSpot == point)
@@ -217,26 +220,30 @@ protected:
 		    {QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y())});
 	}
 
-	// Presses the primary button on the calculator's handle, moves to the drop point in steps
-	// and lets go there, as a user drags it out. Each step waits until the calculator has
-	// moved its drag's picture, and so told the shelf where the drag is; the last is made twice,
-	// so that the shelf has answered before the button goes up.
-	void DragHandleOut()
+	// Presses the primary button at start in a program's window, moves to the drop point in
+	// steps and lets go there, as a user drags. Each step waits until the program has moved its
+	// drag's picture, and so told the shelf where the drag is; the last is made twice, so that
+	// the shelf has answered before the button goes up.
+	void DragTo(const QProcess& program, const QString& mainWindow, QPoint start)
 	{
-		const QPoint handle = fCalcFrame.topLeft() + QPoint(217, 137);
-		MovePointer(handle);
+		MovePointer(start);
 		Xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
 		std::optional<QPoint> hotSpot;
-		ASSERT_TRUE(WaitForDragPictureAt(handle, hotSpot)) << "the handle started no drag";
+		ASSERT_TRUE(WaitForDragPictureAt(program, mainWindow, start, hotSpot))
+		    << "no drag started";
 		const QPoint drop(kDropX, kDropY);
-		for (const QPoint point : {handle + (drop - handle) / 5, handle + (drop - handle) * 2 / 5,
-		                           handle + (drop - handle) * 3 / 5,
-		                           handle + (drop - handle) * 4 / 5, drop + QPoint(1, 1), drop}) {
+		for (const QPoint point : {start + (drop - start) / 5, start + (drop - start) * 2 / 5,
+		                           start + (drop - start) * 3 / 5,
+		                           start + (drop - start) * 4 / 5, drop + QPoint(1, 1), drop}) {
 			MovePointer(point);
-			ASSERT_TRUE(WaitForDragPictureAt(point, hotSpot)) << "the drag did not follow";
+			ASSERT_TRUE(WaitForDragPictureAt(program, mainWindow, point, hotSpot))
+			    << "the drag did not follow";
 		}
 		Xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
 	}
+
+	// Drags the calculator's handle out onto the shelf.
+	void DragHandleOut() { DragTo(*fCalc, fCalcWindow, fCalcFrame.topLeft() + QPoint(217, 137)); }
 
 	// Clicks go to one program in the order given, so nothing needs to wait between them.
 	void ClickAt(QPoint point, const char* button = "1") const
@@ -417,6 +424,49 @@ TEST_F(ShelfE2eTest, UnderAWindowManagerTheShelfIsADesktopBelowEveryWindow)
 	EXPECT_EQ(QuitShelf(), 0);
 	windowManager.terminate();
 	windowManager.waitForFinished(5000);
+}
+
+// Another program drags an archive of 30,000 views onto the shelf: the shelf refuses it in one
+// line and goes on, stores nothing of it, and starts again.
+TEST_F(ShelfE2eTest, ArchiveOfThirtyThousandViewsDroppedFromAnotherProgramIsRefused)
+{
+	BMessage hostile = PlainViewArchive(BRect(0, 0, 220, 140));
+	hostile.what = B_ARCHIVED_OBJECT;
+	hostile.AddString("add_on", "application/x-vnd.zentrel-numilo");
+	AddChildViews(&hostile, 30000);
+	const QString path = QDir(fSession->Home()).filePath(QStringLiteral("hostile.archive"));
+	{
+		std::vector<char> bytes(static_cast<size_t>(hostile.FlattenedSize()));
+		ASSERT_EQ(hostile.Flatten(bytes.data(), static_cast<ssize_t>(bytes.size())), B_OK);
+		QFile file(path);
+		ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+		file.write(bytes.data(), qint64(bytes.size()));
+	}
+	StartShelf();
+	QProcess source;
+	source.setProcessEnvironment(fSession->Environment());
+	source.start(QStringLiteral(ARCHIVE_DRAG_SOURCE_PATH), {path});
+	ASSERT_TRUE(source.waitForStarted(10000));
+	const QString sourceWindow = WaitForWindow(QStringLiteral("^drag source$"));
+	ASSERT_FALSE(sourceWindow.isEmpty()) << "no drag source";
+	DragTo(source, sourceWindow, Geometry(sourceWindow).center());
+
+	const std::string refused = "numilo-shelf: replicant refused: the archive of \"BView\" holds "
+	                            "more views or larger ones than a replicant may";
+	std::string error;
+	QDeadlineTimer deadline(10000);
+	while (error.find(refused) == std::string::npos && !deadline.hasExpired()) {
+		fShelf->waitForReadyRead(100);
+		error += fShelf->readAllStandardError().toStdString();
+	}
+	EXPECT_NE(error.find(refused), std::string::npos) << error;
+	source.kill();
+	source.waitForFinished(5000);
+	EXPECT_TRUE(WaitForPixel(kDropX + 3, kDropY + 3, kShelf)) << "something was put on the shelf";
+	ASSERT_EQ(QuitShelf(), 0) << fShelfError;
+	EXPECT_EQ(StoredShelf().count, 0);
+	StartShelf();
+	EXPECT_EQ(QuitShelf(), 0) << fShelfError;
 }
 
 } // namespace
