@@ -76,7 +76,7 @@ public:
 	BButton* CancelButton() const { return fCancelButton; }
 
 	// Makes this window belong to window, where the desktop allows (a transient window on X11
-	// and Wayland): it stays above it and goes with it. window must outlive this one.
+	// and Wayland): it stays above it and goes with it. Either may be deleted first.
 	status_t AddToSubset(BWindow* window);
 
 private:

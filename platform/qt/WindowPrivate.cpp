@@ -75,7 +75,12 @@ void WindowWidget::keyPressEvent(QKeyEvent* event)
 
 void WindowPrivate::SetTransientParent(WindowPrivate* parent)
 {
-	// The native windows are made now, so that the relation is there from the first map.
+	// Qt tells the desktop whose window it is (WM_TRANSIENT_FOR on X11) for a dialog only. The
+	// native windows are made now, so that the relation is there from the first map.
+	// A new window type makes a new native window, which keeps the content area where it was.
+	const QRect content = fWidget->geometry();
+	fWidget->setWindowFlags((fWidget->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+	fWidget->setGeometry(content);
 	fWidget->winId();
 	QWindow* parentWindow = nullptr;
 	if (parent != nullptr) {

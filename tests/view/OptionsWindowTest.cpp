@@ -368,6 +368,7 @@ TEST_F(OptionsWindowTest, DialogBelongsToTheViewsWindowAndShowsItsFocus)
 	ASSERT_NE(dialogWidget->windowHandle(), nullptr);
 	EXPECT_EQ(dialogWidget->windowHandle()->transientParent(),
 	          QtAccess::Widget(window)->windowHandle());
+	EXPECT_EQ(dialogWidget->windowType(), Qt::Dialog) << "Qt tells X11 whose window a dialog is";
 	EXPECT_EQ(dialog->CancelButton(), Button(dialog, "cancelButton"));
 	EXPECT_TRUE(dialogWidget->testAttribute(Qt::WA_KeyboardFocusChange));
 	EXPECT_EQ(dialog->Frame(), kViewFrame) << "the placement is the dialog's own";
