@@ -30,6 +30,7 @@
 #include "platform/app/BApplication.h"
 #include "platform/app/BMessage.h"
 #include "platform/interface/BWindow.h"
+#include "platform/qt/AfterFirstFrame.h"
 #include "platform/qt/QtAccess.h"
 #include "platform/qt/ViewAccessible.h"
 #include "platform/storage/BPath.h"
@@ -107,6 +108,26 @@ void ExitDuringRun()
 	_exit(0);
 }
 
+// The PNGs of the installation the program belongs to, else the icon theme's.
+QIcon ProgramIcon(const QString& program)
+{
+	QIcon icon;
+	BPath data;
+	if (find_directory(B_SYSTEM_DATA_DIRECTORY, &data) == B_OK) {
+		for (int size : {16, 32, 48, 64, 128, 256}) {
+			const QString file = QStringLiteral("%1/icons/hicolor/%2x%2/apps/%3.png")
+			                         .arg(QString::fromUtf8(data.Path()))
+			                         .arg(size)
+			                         .arg(program);
+			if (QFile::exists(file))
+				icon.addFile(file, QSize(size, size));
+		}
+	}
+	if (icon.isNull())
+		icon = QIcon::fromTheme(program);
+	return icon;
+}
+
 } // namespace
 
 ApplicationPrivate::ApplicationPrivate(BApplication* application, const char* signature, int argc,
@@ -158,27 +179,14 @@ void ApplicationPrivate::MakeQApplication(int argc, char** argv)
 }
 
 // Named after the program's file (numilo): its desktop entry (numilo.desktop, which is also
-// Wayland's app id and what task bars match windows with), and the icon every window carries:
-// the PNGs of the installation the program belongs to, else the icon theme's.
+// Wayland's app id and what task bars match windows with), and the icon every window carries.
+// The icon comes after the first frame: handing it to the windows loads Qt's image plugins,
+// which took a sixth of the time to the first frame.
 void ApplicationPrivate::SetDesktopIdentity()
 {
 	const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
 	QGuiApplication::setDesktopFileName(program);
-	QIcon icon;
-	BPath data;
-	if (find_directory(B_SYSTEM_DATA_DIRECTORY, &data) == B_OK) {
-		for (int size : {16, 32, 48, 64, 128, 256}) {
-			const QString file = QStringLiteral("%1/icons/hicolor/%2x%2/apps/%3.png")
-			                         .arg(QString::fromUtf8(data.Path()))
-			                         .arg(size)
-			                         .arg(program);
-			if (QFile::exists(file))
-				icon.addFile(file, QSize(size, size));
-		}
-	}
-	if (icon.isNull())
-		icon = QIcon::fromTheme(program);
-	QGuiApplication::setWindowIcon(icon);
+	RunAfterFirstFrame([program] { QGuiApplication::setWindowIcon(ProgramIcon(program)); });
 }
 
 // Qt removed the options it took from fArgv; the program's own come first in the loop.

@@ -93,14 +93,20 @@ TEST_F(CalcE2eTest, FirstStartDrawsTheDefaultWindowAndSwitchesNumLockOn)
 	EXPECT_EQ(fOutput, "no preference file found.\nNo settings available: create as default.\n\n");
 }
 
-// The window carries the program's icon (_NET_WM_ICON) at the sizes Qt hands to X11.
+// The window carries the program's icon (_NET_WM_ICON) at the sizes Qt hands to X11, soon
+// after its first frame.
 TEST_F(CalcE2eTest, WindowCarriesTheProgramsIcon)
 {
 	StartCalculator();
-	const std::string icon = fSession
-	                             ->Run(QStringLiteral("xprop"), {QStringLiteral("-id"), fWindowId,
-	                                                             QStringLiteral("_NET_WM_ICON")})
-	                             .output.toStdString();
+	std::string icon;
+	for (QDeadlineTimer deadline(10000); !deadline.hasExpired(); QThread::msleep(20)) {
+		icon = fSession
+		           ->Run(QStringLiteral("xprop"),
+		                 {QStringLiteral("-id"), fWindowId, QStringLiteral("_NET_WM_ICON")})
+		           .output.toStdString();
+		if (icon.find("Icon (128 x 128)") != std::string::npos)
+			break;
+	}
 	for (const char* size : {"16 x 16", "32 x 32", "48 x 48", "64 x 64", "128 x 128"})
 		EXPECT_NE(icon.find(std::string("Icon (") + size + ")"), std::string::npos) << size;
 	fCalc->terminate();
