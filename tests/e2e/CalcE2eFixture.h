@@ -123,6 +123,15 @@ protected:
 		EXPECT_EQ(typed.exitCode, 0) << arguments.join(' ').toStdString();
 	}
 
+	// Puts text on the X clipboard as another program does.
+	void SetClipboard(const char* text) const
+	{
+		const auto copied = fSession->Run(
+		    QStringLiteral("xclip"),
+		    {QStringLiteral("-i"), QStringLiteral("-selection"), QStringLiteral("clipboard")}, text);
+		ASSERT_EQ(copied.exitCode, 0);
+	}
+
 	std::string Clipboard() const
 	{
 		return fSession

@@ -289,13 +289,7 @@ TEST_F(CalcE2eTest, AutoNumLockLeavesCapsLockAsItWas)
 TEST_F(CalcE2eTest, TextSetByXclipIsPastedWithCtrlV)
 {
 	StartCalculator();
-	ASSERT_EQ(
-	    fSession
-	        ->Run(QStringLiteral("xclip"),
-	              {QStringLiteral("-i"), QStringLiteral("-selection"), QStringLiteral("clipboard")},
-	              "3*4")
-	        .exitCode,
-	    0);
+	SetClipboard("3*4");
 	Type({QStringLiteral("key"), QStringLiteral("ctrl+v")});
 	Type({QStringLiteral("key"), QStringLiteral("Return")});
 	EXPECT_EQ(CopiedDisplay("12"), "12");
@@ -474,13 +468,7 @@ TEST_F(CalcE2eTest, InstalledDesktopEntryStartsTheCalculatorThatFindsItsSounds)
 TEST_F(CalcE2eTest, KeyboardsOwnPasteAndCopyKeysPasteAndCopy)
 {
 	StartCalculator();
-	ASSERT_EQ(
-	    fSession
-	        ->Run(QStringLiteral("xclip"),
-	              {QStringLiteral("-i"), QStringLiteral("-selection"), QStringLiteral("clipboard")},
-	              "3*4")
-	        .exitCode,
-	    0);
+	SetClipboard("3*4");
 	Type({QStringLiteral("key"), QStringLiteral("XF86Paste")});
 	Type({QStringLiteral("key"), QStringLiteral("Return")});
 	EXPECT_EQ(CopiedDisplay("12", QStringLiteral("XF86Copy")), "12");
@@ -521,13 +509,7 @@ TEST_F(LayoutE2eTest, RussianCtrlCAndCtrlVCopyAndPasteByKeyPosition)
 {
 	UseLayout("ru");
 	StartCalculator();
-	ASSERT_EQ(
-	    fSession
-	        ->Run(QStringLiteral("xclip"),
-	              {QStringLiteral("-i"), QStringLiteral("-selection"), QStringLiteral("clipboard")},
-	              "3*4")
-	        .exitCode,
-	    0);
+	SetClipboard("3*4");
 	// The Cyrillic letters on the keys of V and C.
 	Type({QStringLiteral("key"), QStringLiteral("ctrl+Cyrillic_em")});
 	Type({QStringLiteral("key"), QStringLiteral("Return")});
