@@ -31,6 +31,8 @@ constexpr QRgb kHandleFace = 0xd8d8d8;
 // Where the handle is let go: the replicant's top-left corner on the screen.
 constexpr int kDropX = 120;
 constexpr int kDropY = 90;
+// Time for the drag's last position to reach the shelf before the button goes up.
+constexpr unsigned long kLastPositionSettleMs = 200;
 
 // Centres of the default keypad's keys in a 220 × 140 view: 44 units wide, 28 high, under a
 // display strip of 28.
@@ -239,6 +241,10 @@ protected:
 			ASSERT_TRUE(WaitForDragPictureAt(program, mainWindow, point, hotSpot))
 			    << "the drag did not follow";
 		}
+		// The picture follows every move, but the source sends no new position while it waits
+		// for the shelf's answer to the previous one, and nothing on the screen tells when the
+		// last position has arrived; a release too soon drops one step short.
+		QThread::msleep(kLastPositionSettleMs);
 		Xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
 	}
 
