@@ -8,6 +8,7 @@
 
 #include "engine/Parser.h"
 #include "platform/app/AppDefs.h"
+#include "platform/app/BApplication.h"
 #include "platform/app/BClipboard.h"
 #include "platform/app/BLooper.h"
 #include "platform/app/BMessage.h"
@@ -349,8 +350,11 @@ void CalcView::Evaluate()
 	DisplayTextChanged();
 }
 
+// The menu item reaches the view; the application that hosts it says what it is.
 void CalcView::AboutRequested()
 {
+	if (be_app != nullptr)
+		be_app->PostMessage(B_ABOUT_REQUESTED);
 }
 
 void CalcView::PlayFeedback(const char* soundFile, bool background) const

@@ -15,17 +15,21 @@
 #include "platform/interface/BButton.h"
 #include "platform/interface/BView.h"
 #include "platform/qt/QtAccess.h"
+#include "view/CalcView.h"
 
 namespace {
 
 class AboutWindowTest : public AppFixture {
 protected:
-	// Asks the application as the pop-up menu's item does, and returns the window it opened.
+	// Sends the pop-up menu item's message to the calculator's view, as choosing the item does,
+	// and returns the window that opened.
 	BWindow* OpenAbout()
 	{
 		BMessage about(B_ABOUT_REQUESTED);
-		QtAccess::Dispatch(fApp.get(), &about, fApp.get());
-		return be_app->CountWindows() == 2 ? be_app->WindowAt(1) : nullptr;
+		CalcWindow* window = fApp->MainWindow();
+		QtAccess::Dispatch(window, &about, window->View());
+		const bool opened = QTest::qWaitFor([] { return be_app->CountWindows() == 2; }, 5000);
+		return opened ? be_app->WindowAt(1) : nullptr;
 	}
 
 	static bool Ends(BWindow* window, const std::function<void(QWidget*)>& action)
