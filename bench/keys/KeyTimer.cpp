@@ -11,6 +11,8 @@
 //   equals  "=" after "12345*6789"
 // N presses of each of the last three (default 50), taking turns. Before each timed key the
 // display is prepared with untimed keys (Escape clears it) and the window left to settle.
+#include "bench/common/LaunchedProgram.h"
+
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
@@ -24,7 +26,6 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -155,33 +156,6 @@ private:
 	Clock::time_point fPressed;
 };
 
-pid_t Launch(char** argv)
-{
-	const pid_t pid = fork();
-	if (pid == 0) {
-		const int null = open("/dev/null", O_WRONLY);
-		dup2(null, STDOUT_FILENO);
-		execvp(argv[0], argv);
-		_exit(127);
-	}
-	return pid;
-}
-
-Window WaitForMap(Display* display, Clock::time_point deadline)
-{
-	while (Clock::now() < deadline) {
-		while (XPending(display) > 0) {
-			XEvent event;
-			XNextEvent(display, &event);
-			if (event.type == MapNotify && !event.xmap.override_redirect)
-				return event.xmap.window;
-		}
-		pollfd connection{ConnectionNumber(display), POLLIN, 0};
-		poll(&connection, 1, 5);
-	}
-	return None;
-}
-
 int IgnoreErrors(Display*, XErrorEvent*)
 {
 	return 0;
@@ -232,8 +206,8 @@ int main(int argc, char** argv)
 	XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
 	XSync(display, False);
 
-	const pid_t pid = Launch(argv + i);
-	const Window window = WaitForMap(display, Clock::now() + kGiveUp);
+	const pid_t pid = LaunchQuietly(argv + i);
+	const Window window = WaitForTopLevelMap(display, Clock::now() + kGiveUp);
 	KeyTimer timer(display, damageEvent);
 	const bool done = window != None && timer.Attach(window) && RunCases(timer, presses);
 	std::fflush(stdout);

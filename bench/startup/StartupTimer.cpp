@@ -4,6 +4,8 @@
 //   startup_timer [--at X,Y] [--rss] [--maps FILE] RRGGBB PROGRAM [ARGS...]
 // prints the milliseconds (with --rss, then the resident memory in kB a moment after the first
 // frame), then ends the program. --maps copies the program's memory map at the first frame.
+#include "bench/common/LaunchedProgram.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -16,7 +18,6 @@
 #include <string>
 #include <thread>
 
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,34 +25,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr auto kGiveUp = std::chrono::seconds(30);
-
-pid_t Launch(char** argv)
-{
-	const pid_t pid = fork();
-	if (pid == 0) {
-		// The program's own output would mix with the figures on ours.
-		const int null = open("/dev/null", O_WRONLY);
-		dup2(null, STDOUT_FILENO);
-		execvp(argv[0], argv);
-		_exit(127);
-	}
-	return pid;
-}
-
-// The first top-level window mapped after the program started, or None after the deadline.
-Window WaitForMap(Display* display, Clock::time_point deadline)
-{
-	while (Clock::now() < deadline) {
-		while (XPending(display) > 0) {
-			XEvent event;
-			XNextEvent(display, &event);
-			if (event.type == MapNotify && !event.xmap.override_redirect)
-				return event.xmap.window;
-		}
-		std::this_thread::sleep_for(std::chrono::microseconds(200));
-	}
-	return None;
-}
 
 struct Options {
 	int x = -1; // the window's centre when negative
@@ -144,9 +117,9 @@ int main(int argc, char** argv)
 	XSync(display, False);
 
 	const Clock::time_point start = Clock::now();
-	const pid_t pid = Launch(options.program);
+	const pid_t pid = LaunchQuietly(options.program);
 	const Clock::time_point deadline = start + kGiveUp;
-	const Window window = WaitForMap(display, deadline);
+	const Window window = WaitForTopLevelMap(display, deadline);
 	bool painted = false;
 	while (window != None && !painted && Clock::now() < deadline) {
 		painted = ShowsColour(display, window, options);
