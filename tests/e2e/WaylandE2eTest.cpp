@@ -58,8 +58,10 @@ public:
 	int Terminate()
 	{
 		fProcess.terminate();
-		if (!fProcess.waitForFinished(15000))
+		if (!fProcess.waitForFinished(15000)) {
+			ReportWhereItHangs();
 			return -1;
+		}
 		fOutput = fProcess.readAllStandardOutput().toStdString();
 		fError = fProcess.readAllStandardError().toStdString();
 		return fProcess.exitStatus() == QProcess::NormalExit ? fProcess.exitCode() : -1;
@@ -68,6 +70,22 @@ public:
 	const std::string& Error() const { return fError; }
 
 private:
+	// A program that ignores SIGTERM is rare and seen only under load: its threads' stacks in
+	// the test's log say where it waits.
+	void ReportWhereItHangs() const
+	{
+		QProcess gdb;
+		gdb.start(QStringLiteral("gdb"),
+		          {QStringLiteral("-p"), QString::number(fProcess.processId()),
+		           QStringLiteral("-batch"), QStringLiteral("-ex"),
+		           QStringLiteral("thread apply all bt")});
+		if (gdb.waitForFinished(30000))
+			ADD_FAILURE() << "no end after SIGTERM; its threads:\n"
+			              << gdb.readAllStandardOutput().toStdString();
+		else
+			ADD_FAILURE() << "no end after SIGTERM (gdb unavailable)";
+	}
+
 	QProcess fProcess;
 	std::string fOutput;
 	std::string fError;
