@@ -31,7 +31,8 @@ constexpr QRgb kHandleFace = 0xd8d8d8;
 // Where the handle is let go: the replicant's top-left corner on the screen.
 constexpr int kDropX = 120;
 constexpr int kDropY = 90;
-// Time for the drag's last position to reach the shelf before the button goes up.
+// Time for the shelf's answers to the drag's positions to arrive, before its last move and
+// before the button goes up.
 constexpr unsigned long kLastPositionSettleMs = 200;
 
 // Centres of the default keypad's keys in a 220 × 140 view: 44 units wide, 28 high, under a
@@ -237,13 +238,16 @@ protected:
 		for (const QPoint point : {start + (drop - start) / 5, start + (drop - start) * 2 / 5,
 		                           start + (drop - start) * 3 / 5,
 		                           start + (drop - start) * 4 / 5, drop + QPoint(1, 1), drop}) {
+			// The picture follows every move, but the source sends no new position while it
+			// waits for the shelf's answer to the previous one, and nothing on the screen tells
+			// when that answer came; so the last move is made, and the button let go, only
+			// once the answers have had time to arrive. Otherwise the drop lands a step short.
+			if (point == drop)
+				QThread::msleep(kLastPositionSettleMs);
 			MovePointer(point);
 			ASSERT_TRUE(WaitForDragPictureAt(program, mainWindow, point, hotSpot))
 			    << "the drag did not follow";
 		}
-		// The picture follows every move, but the source sends no new position while it waits
-		// for the shelf's answer to the previous one, and nothing on the screen tells when the
-		// last position has arrived; a release too soon drops one step short.
 		QThread::msleep(kLastPositionSettleMs);
 		Xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
 	}
