@@ -64,7 +64,7 @@ std::string SettingsDirectory()
 
 // "share" beside the directory of the running program's file, links resolved, as the kernel
 // reports it.
-std::string DataDirectory()
+std::string FindDataDirectory()
 {
 	std::vector<char> buffer(4096);
 	const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
@@ -76,6 +76,13 @@ std::string DataDirectory()
 	if (programSlash == std::string::npos || prefixSlash == std::string::npos)
 		return {};
 	return program.substr(0, prefixSlash) + "/share";
+}
+
+// The program's file does not move while it runs, so it is looked up once, not at every sound.
+const std::string& DataDirectory()
+{
+	static const std::string sDataDirectory = FindDataDirectory();
+	return sDataDirectory;
 }
 
 } // namespace
