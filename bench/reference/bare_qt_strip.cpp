@@ -1,7 +1,8 @@
 // The key benchmark's floor: a bare Qt Widgets program with the calculator's first frame that
 // answers every key by repainting only its strip, the least a Qt program showing a key's effect
 // can do. A printable key appends its text, Backspace removes the last character, Escape
-// clears; any other key (Enter) repaints the strip as it is.
+// clears; any other key (Enter) repaints the strip as it is, and a key without meaning is
+// ignored.
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPaintEvent>
@@ -23,6 +24,10 @@ protected:
 
 	void keyPressEvent(QKeyEvent* event) override
 	{
+		// A key the keyboard map gives no meaning (X11 sends one when the XTest device first
+		// types) changes nothing, as in the calculator.
+		if (event->key() == 0 || event->key() == Qt::Key_unknown)
+			return;
 		if (event->key() == Qt::Key_Backspace)
 			fText.chop(1);
 		else if (event->key() == Qt::Key_Escape)
