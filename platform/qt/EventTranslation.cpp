@@ -10,6 +10,9 @@
 
 #include <linux/input-event-codes.h>
 
+#include <array>
+#include <iterator>
+
 #include "platform/app/AppDefs.h"
 #include "platform/interface/InterfaceDefs.h"
 #include "platform/interface/KeyboardLocks.h"
@@ -112,10 +115,18 @@ Qt::Key ShortcutKey(const QKeyEvent& event)
 
 uint32 EditCommandFor(const QKeyEvent& event)
 {
+	// The desktop's bindings are looked up once, not built anew at every key.
+	static const std::array<QList<QKeySequence>, std::size(sEditShortcuts)> bindings = [] {
+		std::array<QList<QKeySequence>, std::size(sEditShortcuts)> lists;
+		for (size_t index = 0; index < lists.size(); ++index)
+			lists[index] = QKeySequence::keyBindings(sEditShortcuts[index].sequence);
+		return lists;
+	}();
 	const QKeyCombination pressed(HeldModifiers(event), ShortcutKey(event));
-	for (const EditShortcut& shortcut : sEditShortcuts) {
+	for (size_t index = 0; index < bindings.size(); ++index) {
+		const EditShortcut& shortcut = sEditShortcuts[index];
 		if (pressed == QKeyCombination(shortcut.dedicatedKey) ||
-		    QKeySequence::keyBindings(shortcut.sequence).contains(QKeySequence(pressed)))
+		    bindings[index].contains(QKeySequence(pressed)))
 			return shortcut.command;
 	}
 	return 0;
