@@ -1,6 +1,7 @@
 // Implemented: paint (copy of the backing image), mouse down and double click, key down with
 // the edit shortcuts and the pop-up menu keys, drag enter/move acceptance and drops posted to
-// the view. Ignored: mouse release and moves, key release, wheel, focus changes.
+// the view. What a delivered key or mouse press draws is on the screen when its event returns.
+// Ignored: mouse release and moves, key release, wheel, focus changes.
 #include "platform/qt/ViewAdapter.h"
 
 #include <QDropEvent>
@@ -8,6 +9,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPointer>
 
 #include "platform/app/BMessage.h"
 #include "platform/interface/BView.h"
@@ -121,6 +123,12 @@ void ViewAdapter::dropEvent(QDropEvent* event)
 
 void ViewAdapter::Deliver(BMessage& message)
 {
-	if (BWindow* window = fView->Window())
-		QtAccess::Dispatch(window, &message, fView);
+	BWindow* window = fView->Window();
+	if (window == nullptr)
+		return;
+	// The hook may remove the view (and this adapter) or close the window.
+	const QPointer<QWidget> top = this->window();
+	QtAccess::Dispatch(window, &message, fView);
+	if (top)
+		QCoreApplication::sendPostedEvents(top, QEvent::UpdateRequest);
 }

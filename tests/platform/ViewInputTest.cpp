@@ -93,6 +93,24 @@ INSTANTIATE_TEST_SUITE_P(
         ModifierCase{Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier,
                      B_SHIFT_KEY | B_CONTROL_KEY | B_COMMAND_KEY | B_OPTION_KEY}));
 
+// A hook may delete its own view: the adapter that delivered the press is gone when it
+// returns, and the window still shows what the hook left.
+TEST_F(InputTest, ViewDeletedByItsOwnMouseDownLeavesTheWindowWorking)
+{
+	QWidget* const window = QtAccess::Widget(fWindow);
+	// The hook lives in the view it deletes: nothing of it is touched afterwards.
+	fView->onMouseDown = [this] {
+		BView* const view = std::exchange(fView, nullptr);
+		fWindow->RemoveChild(view);
+		delete view;
+	};
+	QTest::mousePress(ViewWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
+	EXPECT_EQ(fView, nullptr);
+	EXPECT_EQ(fWindow->CountChildren(), 0);
+	ProcessEvents();
+	EXPECT_TRUE(window->isVisible());
+}
+
 TEST_F(InputTest, ModifierKeysAloneGiveNothing)
 {
 	QTest::keyClick(ViewWidget(), Qt::Key_Shift);
