@@ -76,10 +76,20 @@ QRect BackingImage::DeviceLine(QPoint start, QPoint end) const
 
 void BackingImage::Fill(const QRect& rect, QColor color)
 {
-	PaintDevice(rect, [&](QPainter& painter) {
-		painter.setCompositionMode(QPainter::CompositionMode_Source);
-		painter.fillRect(DeviceRect(rect), color);
-	});
+	if (fImage.isNull())
+		return;
+	FillDevice(DeviceRect(rect), qPremultiply(color.rgba()));
+	fWidget->update(rect);
+}
+
+// Solid fills are written straight into the image: a painter costs more than the pixels.
+void BackingImage::FillDevice(const QRect& device, QRgb pixel)
+{
+	const QRect clipped = device & fImage.rect();
+	for (int y = clipped.top(); y <= clipped.bottom(); ++y) {
+		auto* row = reinterpret_cast<QRgb*>(fImage.scanLine(y));
+		std::fill(row + clipped.left(), row + clipped.right() + 1, pixel);
+	}
 }
 
 void BackingImage::FillPattern(const QRect& rect, const pattern& fill, QColor high, QColor low,
@@ -95,8 +105,19 @@ void BackingImage::FillPattern(const QRect& rect, const pattern& fill, QColor hi
 void BackingImage::DrawLines(const std::vector<Line>& lines)
 {
 	QRect dirty;
-	for (const Line& line : lines)
+	bool solidRectangles = true;
+	for (const Line& line : lines) {
 		dirty |= Span(line.start, line.end);
+		solidRectangles = solidRectangles && IsAxisAligned(line) && line.color.alpha() == 255;
+	}
+	if (solidRectangles) {
+		if (fImage.isNull())
+			return;
+		for (const Line& line : lines)
+			FillDevice(DeviceLine(line.start, line.end), line.color.rgba());
+		fWidget->update(dirty);
+		return;
+	}
 	PaintDevice(dirty, [&](QPainter& painter) {
 		for (const Line& line : lines) {
 			if (IsAxisAligned(line)) {
@@ -136,22 +157,26 @@ void BackingImage::DrawText(QPointF start, const LaidOutText& text, qreal scale,
 		Paint(dirty, draw);
 }
 
-void BackingImage::Blend(const QImage& layer, QPoint at, QColor background)
+bool BackingImage::Holds(const QRect& device, QRgb pixel) const
 {
-	const QRgb low = background.rgb();
-	auto over = [](int channel, int lowChannel, int alpha) {
-		return channel + (lowChannel * (255 - alpha) + 127) / 255;
-	};
-	for (int y = 0; y < layer.height(); ++y) {
-		const auto* from = reinterpret_cast<const QRgb*>(layer.constScanLine(y));
+	for (int y = device.top(); y <= device.bottom(); ++y) {
+		const auto* row = reinterpret_cast<const QRgb*>(fImage.constScanLine(y));
+		if (std::any_of(row + device.left(), row + device.right() + 1,
+		                [pixel](QRgb other) { return other != pixel; }))
+			return false;
+	}
+	return true;
+}
+
+void BackingImage::CopyCovered(const QImage& colours, const QImage& coverage, QPoint at)
+{
+	for (int y = 0; y < colours.height(); ++y) {
+		const auto* from = reinterpret_cast<const QRgb*>(colours.constScanLine(y));
+		const auto* covered = reinterpret_cast<const QRgb*>(coverage.constScanLine(y));
 		auto* to = reinterpret_cast<QRgb*>(fImage.scanLine(at.y() + y)) + at.x();
-		for (int x = 0; x < layer.width(); ++x) {
-			const int alpha = qAlpha(from[x]);
-			if (alpha == 0)
-				continue;
-			to[x] = qRgb(over(qRed(from[x]), qRed(low), alpha),
-			             over(qGreen(from[x]), qGreen(low), alpha),
-			             over(qBlue(from[x]), qBlue(low), alpha));
+		for (int x = 0; x < colours.width(); ++x) {
+			if (qAlpha(covered[x]) != 0)
+				to[x] = from[x];
 		}
 	}
 }

@@ -66,33 +66,57 @@ private:
 		if (fImage.isNull())
 			return;
 		{
-			QImage device(fImage.bits(), fImage.width(), fImage.height(), fImage.bytesPerLine(),
-			              fImage.format());
+			QImage device = DeviceView();
 			QPainter painter(&device);
 			painting(painter);
 		}
 		fWidget->update(dirty);
 	}
-	// As Paint, into a clear layer over the device pixels of dirty; each pixel the painting
-	// covered then goes into the image blended against background by its coverage.
+	// As Paint, with each pixel the painting covers blended against background rather than
+	// against the image. Where the image holds only background there already, the painting
+	// goes straight into it; elsewhere it is made twice in layers over the device pixels of
+	// dirty, once over background for the colours and once over nothing for the coverage.
 	template <typename Painting>
 	void PaintAgainst(const QRect& dirty, QColor background, Painting&& painting)
 	{
 		const QRect device = DeviceRect(dirty) & fImage.rect();
 		if (device.isEmpty())
 			return;
-		QImage layer(device.size(), QImage::Format_ARGB32_Premultiplied);
-		layer.fill(Qt::transparent);
-		{
-			QPainter painter(&layer);
-			painter.translate(-device.topLeft());
+		const QRgb low = background.rgba();
+		auto paintInto = [&](QImage& target, QPoint origin) {
+			QPainter painter(&target);
+			painter.setClipRect(device.translated(-origin));
+			painter.translate(-origin);
 			painter.scale(DevicePixelRatio(), DevicePixelRatio());
 			painting(painter);
+		};
+		if (Holds(device, low)) {
+			QImage image = DeviceView();
+			paintInto(image, QPoint(0, 0));
+		} else {
+			QImage colours(device.size(), QImage::Format_ARGB32_Premultiplied);
+			colours.fill(low);
+			paintInto(colours, device.topLeft());
+			QImage coverage(device.size(), QImage::Format_ARGB32_Premultiplied);
+			coverage.fill(Qt::transparent);
+			paintInto(coverage, device.topLeft());
+			CopyCovered(colours, coverage, device.topLeft());
 		}
-		Blend(layer, device.topLeft(), background);
 		fWidget->update(dirty);
 	}
-	void Blend(const QImage& layer, QPoint at, QColor background);
+	// The image's pixels at a device pixel ratio of 1, shared, not copied: a painter on it
+	// works in device pixels.
+	QImage DeviceView()
+	{
+		return QImage(fImage.bits(), fImage.width(), fImage.height(), fImage.bytesPerLine(),
+		              fImage.format());
+	}
+	// Whether every pixel of device (within the image) is pixel.
+	bool Holds(const QRect& device, QRgb pixel) const;
+	// Copies the pixels of colours that coverage covers into the image at at.
+	void CopyCovered(const QImage& colours, const QImage& coverage, QPoint at);
+	// Sets the device pixels of device within the image to pixel.
+	void FillDevice(const QRect& device, QRgb pixel);
 	int DeviceEdge(int unit) const;
 	// The device pixels of a rectangle in units, edges included.
 	QRect DeviceRect(const QRect& units) const;

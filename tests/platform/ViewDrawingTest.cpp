@@ -246,6 +246,43 @@ TEST_F(DrawingTest, CopyModeTextBlendsAgainstTheLowColourAndRedrawsAlike)
 	EXPECT_NE(Image(), over) << "over mode blends the edges against what is there";
 }
 
+// Copy-mode text over its own low colour (the usual case, drawn straight into the image) gives
+// the same ink as over any other colour (drawn through layers): the colours outside the ink
+// are all that differ.
+TEST_F(DrawingTest, CopyModeTextInksAlikeOverItsLowColourAndOverAnythingElse)
+{
+	auto drawOver = [&](rgb_color under) {
+		Paint([&](BView* view) {
+			view->SetHighColor(under);
+			view->FillRect(view->Bounds());
+			view->SetDrawingMode(B_OP_COPY);
+			view->SetFont(be_bold_font);
+			view->SetFontSize(16.8f);
+			view->SetHighColor(255, 255, 255);
+			view->SetLowColor(0, 0, 255);
+			view->DrawString("8+x", BPoint(20.3f, 50.4f));
+			view->SetDrawingMode(B_OP_OVER);
+		});
+		return Image();
+	};
+	const QImage overLow = drawOver(make_color(0, 0, 255));
+	const QImage overRed = drawOver(make_color(255, 0, 0));
+	int inked = 0;
+	for (int y = 0; y < overRed.height(); ++y) {
+		for (int x = 0; x < overRed.width(); ++x) {
+			const QRgb red = overRed.pixel(x, y) | 0xff000000u;
+			const QRgb low = overLow.pixel(x, y) | 0xff000000u;
+			if (red == sRed) {
+				EXPECT_EQ(low, 0xff0000ffu) << "at " << x << ", " << y;
+				continue;
+			}
+			++inked;
+			EXPECT_EQ(low, red) << "at " << x << ", " << y;
+		}
+	}
+	EXPECT_GT(inked, 20);
+}
+
 TEST_F(DrawingTest, FontSizesAreFractionalUnits)
 {
 	BFont small = *be_bold_font;
