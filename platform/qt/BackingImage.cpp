@@ -181,9 +181,18 @@ void BackingImage::CopyCovered(const QImage& colours, const QImage& coverage, QP
 	}
 }
 
+// In bands of 64 device rows: Qt 6 splits a copy of 96 rows or more among the threads of its
+// pool, which it would start for the first frame; starting them took 0.2 ms, twice the copy.
 void BackingImage::CopyTo(QPainter& painter, const QRect& area) const
 {
+	constexpr int kBandRows = 64;
 	const qreal dpr = fImage.devicePixelRatio();
-	const QRectF source(area.x() * dpr, area.y() * dpr, area.width() * dpr, area.height() * dpr);
-	painter.drawImage(QRectF(area), fImage, source);
+	const int bandUnits = std::max(1, static_cast<int>(kBandRows / dpr));
+	for (int top = area.top(); top <= area.bottom(); top += bandUnits) {
+		const QRect band(area.left(), top, area.width(),
+		                 std::min(bandUnits, area.bottom() + 1 - top));
+		const QRectF source(band.x() * dpr, band.y() * dpr, band.width() * dpr,
+		                    band.height() * dpr);
+		painter.drawImage(QRectF(band), fImage, source);
+	}
 }
