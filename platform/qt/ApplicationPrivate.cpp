@@ -3,8 +3,8 @@
 // and the windows' icon, the arguments Qt left
 // as B_ARGV_RECEIVED, Qt's event loop for Run, quit requests from SIGTERM, SIGINT and SIGHUP
 // through a self-pipe, the session manager's saves as B_SAVE_REQUESTED and the end of the
-// session as a quit request, deferred deletion of windows that quit, the accessible interfaces
-// of drawn views.
+// session as a quit request, a session manager that went away outlived, deferred deletion of
+// windows that quit, the accessible interfaces of drawn views.
 #include "platform/qt/ApplicationPrivate.h"
 
 #include <QAccessible>
@@ -16,6 +16,7 @@
 #include <QSocketNotifier>
 #include <QtGui/qguiapplication_platform.h>
 
+#include <X11/ICE/ICElib.h>
 #include <cassert>
 #include <cerrno>
 #include <clocale>
@@ -23,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/eventfd.h>
 #include <unistd.h>
 #include <utility>
 #include <xcb/xcb.h>
@@ -41,6 +43,8 @@ namespace {
 const int sQuitSignals[] = {SIGTERM, SIGINT, SIGHUP};
 constexpr int sQuitSignalCount = sizeof(sQuitSignals) / sizeof(sQuitSignals[0]);
 struct sigaction sPreviousActions[sQuitSignalCount];
+struct sigaction sPreviousPipeAction;
+IceIOErrorHandler sPreviousIceHandler = nullptr;
 int sSignalPipe[2] = {-1, -1};
 
 // The application whose Run is running, for the exit handler.
@@ -52,6 +56,19 @@ void QuitSignalHandler(int)
 	const char byte = 1;
 	[[maybe_unused]] ssize_t written = write(sSignalPipe[1], &byte, 1);
 	errno = savedErrno;
+}
+
+// A session manager that goes away without a word (a crash) ends no program here. libICE's
+// default would exit(1) at once, before the settings are stored; instead the broken
+// connection is given a descriptor that never becomes readable, so that Qt's notifier on it
+// goes quiet, and the program runs on outside any session.
+void SessionConnectionBroke(IceConn connection)
+{
+	const int quiet = eventfd(0, EFD_CLOEXEC);
+	if (quiet < 0)
+		return;
+	dup3(quiet, IceConnectionNumber(connection), O_CLOEXEC);
+	close(quiet);
 }
 
 // Qt's messages while it opens the display: held back until it has, since without a display
@@ -275,6 +292,13 @@ void ApplicationPrivate::WatchSignals()
 {
 	if (pipe2(sSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
 		return;
+	// A write to a peer that has gone (the session manager's socket above all) fails with EPIPE
+	// rather than ending the program with SIGPIPE.
+	struct sigaction ignore = {};
+	ignore.sa_handler = SIG_IGN;
+	sigemptyset(&ignore.sa_mask);
+	sigaction(SIGPIPE, &ignore, &sPreviousPipeAction);
+	sPreviousIceHandler = IceSetIOErrorHandler(SessionConnectionBroke);
 	for (int i = 0; i < sQuitSignalCount; ++i) {
 		struct sigaction action = {};
 		action.sa_handler = QuitSignalHandler;
@@ -292,6 +316,8 @@ void ApplicationPrivate::RestoreSignals()
 		return;
 	for (int i = 0; i < sQuitSignalCount; ++i)
 		sigaction(sQuitSignals[i], &sPreviousActions[i], nullptr);
+	sigaction(SIGPIPE, &sPreviousPipeAction, nullptr);
+	IceSetIOErrorHandler(sPreviousIceHandler);
 	fSignalNotifier.reset();
 	close(sSignalPipe[0]);
 	close(sSignalPipe[1]);

@@ -26,6 +26,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <unistd.h>
 
 #include "platform/app/BMessage.h"
 #include "platform/storage/BFile.h"
@@ -148,39 +149,95 @@ TEST_P(TypedSumTest, IsStoredAndShownAtTheNextStart)
 
 INSTANTIATE_TEST_SUITE_P(Endings, TypedSumTest, testing::Values("close", "sigterm"));
 
+// The calculator as the client of a test session manager.
+class SessionClientTest : public CalcE2eTest {
+protected:
+	// Starts the calculator under fManager and makes it show " 9".
+	void StartAsClientShowingASum()
+	{
+		ASSERT_FALSE(fManager.Address().isEmpty());
+		QProcessEnvironment environment = fSession->Environment();
+		environment.insert(QStringLiteral("SESSION_MANAGER"), fManager.Address());
+		StartCalculatorWith(QStringLiteral(NUMILO_PATH), QStringLiteral(NUMILO_SOUND_DIR), {},
+		                    environment);
+		ASSERT_TRUE(fManager.WaitForClient(10000)) << "the calculator did not register";
+		TypeAndEvaluate("7+2");
+		ASSERT_EQ(CopiedDisplay(" 9"), " 9");
+	}
+
+	void TypeAndEvaluate(const char* keys)
+	{
+		Type({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"),
+		      QString::fromLatin1(keys)});
+		Type({QStringLiteral("key"), QStringLiteral("Return")});
+	}
+
+	SessionManager fManager;
+};
+
 // A session manager's checkpoint of any kind stores the settings and the calculator runs on;
 // only the end of the session ends it, storing once more.
-class SessionTest : public CalcE2eTest, public testing::WithParamInterface<int> {};
+class SessionTest : public SessionClientTest, public testing::WithParamInterface<int> {};
 
 TEST_P(SessionTest, CheckpointStoresAndOnlyTheSessionsEndQuits)
 {
-	SessionManager manager;
-	ASSERT_FALSE(manager.Address().isEmpty());
-	QProcessEnvironment environment = fSession->Environment();
-	environment.insert(QStringLiteral("SESSION_MANAGER"), manager.Address());
-	StartCalculatorWith(QStringLiteral(NUMILO_PATH), QStringLiteral(NUMILO_SOUND_DIR), {},
-	                    environment);
-	ASSERT_TRUE(manager.WaitForClient(10000)) << "the calculator did not register";
-	Type({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"),
-	      QStringLiteral("7+2")});
-	Type({QStringLiteral("key"), QStringLiteral("Return")});
-	ASSERT_EQ(CopiedDisplay(" 9"), " 9");
+	ASSERT_NO_FATAL_FAILURE(StartAsClientShowingASum());
 
-	ASSERT_TRUE(manager.Checkpoint(GetParam(), 10000)) << "no successful save reported";
+	ASSERT_TRUE(fManager.Checkpoint(GetParam(), 10000)) << "no successful save reported";
 	EXPECT_EQ(StoredDisplayText(), " 9");
 	ASSERT_EQ(fCalc->state(), QProcess::Running);
-	Type({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"),
-	      QStringLiteral("+1")});
-	Type({QStringLiteral("key"), QStringLiteral("Return")});
+	TypeAndEvaluate("+1");
 	EXPECT_EQ(CopiedDisplay("10"), "10");
 
-	manager.Die();
+	fManager.Die();
 	EXPECT_EQ(WaitForExit(), 0);
 	EXPECT_EQ(StoredDisplayText(), "10");
 }
 
 INSTANTIATE_TEST_SUITE_P(SaveTypes, SessionTest,
                          testing::Values(SmSaveLocal, SmSaveGlobal, SmSaveBoth));
+
+// The CPU time the process has used, in clock ticks (user and system).
+long CpuTicks(qint64 pid)
+{
+	QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+	if (!stat.open(QIODevice::ReadOnly))
+		return -1;
+	// The fields after the command's name, which is in parentheses: utime and stime are the
+	// 12th and 13th of them.
+	const QByteArray text = stat.readAll();
+	const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+	return fields.size() > 12 ? fields[11].toLong() + fields[12].toLong() : -1;
+}
+
+// A session manager that goes away without a word (a crash), idle or right after asking for a
+// save, leaves the calculator running with the user's state, idle rather than spinning on the
+// dead connection; it ends as ever.
+class SessionManagerGoneTest : public SessionClientTest,
+                               public testing::WithParamInterface<bool> {};
+
+TEST_P(SessionManagerGoneTest, CalculatorRunsOnAndStoresAtItsEnd)
+{
+	ASSERT_NO_FATAL_FAILURE(StartAsClientShowingASum());
+
+	fManager.HangUp(GetParam());
+	QThread::msleep(500);
+	ASSERT_EQ(fCalc->state(), QProcess::Running) << fError;
+	const long ticks = CpuTicks(fCalc->processId());
+	QThread::msleep(1000);
+	EXPECT_LT(CpuTicks(fCalc->processId()) - ticks, sysconf(_SC_CLK_TCK) / 5)
+	    << "the calculator spins after its session manager went away";
+	TypeAndEvaluate("+1");
+	EXPECT_EQ(CopiedDisplay("10"), "10");
+	fCalc->terminate();
+	EXPECT_EQ(WaitForExit(), 0);
+	EXPECT_EQ(StoredDisplayText(), "10");
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, SessionManagerGoneTest, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+	                         return info.param ? "AfterASaveRequest" : "WhileIdle";
+                         });
 
 struct Finished {
 	int exitCode = -1;

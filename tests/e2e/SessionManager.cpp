@@ -5,8 +5,10 @@
 #include <X11/SM/SMlib.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
 
@@ -18,6 +20,7 @@ struct SessionManager::State {
 	bool checkpointWanted = false;
 	int saveType = SmSaveBoth;
 	bool dieWanted = false;
+	bool hangUpWanted = false;
 	// What the client did.
 	SmsConn client = nullptr;
 	bool registered = false;
@@ -109,12 +112,28 @@ Status NewClient(SmsConn connection, SmPointer data, unsigned long* mask, SmsCal
 	return 1;
 }
 
+// Closes a connection, and ends the session of a client on it that never said goodbye (it
+// exited, or the connection was shut down).
+void Close(SessionManager::State& state, IceConn connection)
+{
+	{
+		std::lock_guard guard(state.lock);
+		if (state.client != nullptr && SmsGetIceConnection(state.client) == connection) {
+			SmsCleanUp(state.client);
+			state.client = nullptr;
+		}
+	}
+	IceCloseConnection(connection);
+}
+
 } // namespace
 
 SessionManager::SessionManager() : fState(new State)
 {
-	// libICE's default ends the process when a client goes away.
+	// libICE's default ends the process when a client goes away; and closing a connection
+	// writes to it, which would raise SIGPIPE when the client has already exited.
 	IceSetIOErrorHandler([](IceConn) {});
+	signal(SIGPIPE, SIG_IGN);
 	char error[256] = {};
 	if (!SmsInitialize("numilo-tests", "1", NewClient, fState, AcceptAnyLocalHost, sizeof(error),
 	                   error) ||
@@ -141,7 +160,7 @@ SessionManager::~SessionManager()
 		fThread.join();
 	}
 	for (IceConn connection : fState->connections)
-		IceCloseConnection(connection);
+		Close(*fState, connection);
 	if (fState->listeners != nullptr)
 		IceFreeListenObjs(fState->listenerCount, fState->listeners);
 	for (int fd : fWakePipe) {
@@ -174,6 +193,16 @@ void SessionManager::Die()
 	{
 		std::lock_guard guard(fState->lock);
 		fState->dieWanted = true;
+	}
+	Wake();
+}
+
+void SessionManager::HangUp(bool withSaveRequest)
+{
+	{
+		std::lock_guard guard(fState->lock);
+		fState->checkpointWanted = withSaveRequest;
+		fState->hangUpWanted = true;
 	}
 	Wake();
 }
@@ -221,7 +250,7 @@ void SessionManager::Serve()
 			IceConn connection = fState->connections[i];
 			if ((fds[firstConnection + i].revents & (POLLIN | POLLHUP)) != 0 &&
 			    IceProcessMessages(connection, nullptr, nullptr) == IceProcessMessagesIOError)
-				IceCloseConnection(connection);
+				Close(*fState, connection);
 			else
 				open.push_back(connection);
 		}
@@ -239,6 +268,11 @@ void SessionManager::Serve()
 		if (fState->client != nullptr && fState->dieWanted) {
 			fState->dieWanted = false;
 			SmsDie(fState->client);
+		}
+		if (fState->hangUpWanted) {
+			fState->hangUpWanted = false;
+			for (IceConn connection : fState->connections)
+				shutdown(IceConnectionNumber(connection), SHUT_RDWR);
 		}
 	}
 }

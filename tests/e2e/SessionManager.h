@@ -25,6 +25,9 @@ public:
 	bool Checkpoint(int saveType, int timeoutMs);
 	// The end of the session: Die.
 	void Die();
+	// The manager's end without a word, as in a crash: sends a checkpoint first when
+	// withSaveRequest, then shuts every connection down at once.
+	void HangUp(bool withSaveRequest);
 
 	struct State;
 
