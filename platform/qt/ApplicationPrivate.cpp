@@ -24,6 +24,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <malloc.h>
+#include <memory>
 #include <sys/eventfd.h>
 #include <unistd.h>
 #include <utility>
@@ -33,6 +35,7 @@
 #include "platform/app/BMessage.h"
 #include "platform/interface/BWindow.h"
 #include "platform/qt/AfterFirstFrame.h"
+#include "platform/qt/PngFilesIconEngine.h"
 #include "platform/qt/QtAccess.h"
 #include "platform/qt/ViewAccessible.h"
 #include "platform/storage/BPath.h"
@@ -125,24 +128,25 @@ void ExitDuringRun()
 	_exit(0);
 }
 
-// The PNGs of the installation the program belongs to, else the icon theme's.
+// The PNGs of the installation the program belongs to, else the icon theme's: the sizes Qt
+// hands to X11 (Wayland takes the desktop entry's icon).
 QIcon ProgramIcon(const QString& program)
 {
-	QIcon icon;
+	auto files = std::make_unique<PngFilesIconEngine>();
 	BPath data;
 	if (find_directory(B_SYSTEM_DATA_DIRECTORY, &data) == B_OK) {
-		for (int size : {16, 32, 48, 64, 128, 256}) {
+		for (int size : {16, 32, 48, 64, 128}) {
 			const QString file = QStringLiteral("%1/icons/hicolor/%2x%2/apps/%3.png")
 			                         .arg(QString::fromUtf8(data.Path()))
 			                         .arg(size)
 			                         .arg(program);
 			if (QFile::exists(file))
-				icon.addFile(file, QSize(size, size));
+				files->AddPngFile(file, size);
 		}
 	}
-	if (icon.isNull())
-		icon = QIcon::fromTheme(program);
-	return icon;
+	if (files->isNull())
+		return QIcon::fromTheme(program);
+	return QIcon(files.release());
 }
 
 } // namespace
@@ -197,13 +201,16 @@ void ApplicationPrivate::MakeQApplication(int argc, char** argv)
 
 // Named after the program's file (numilo): its desktop entry (numilo.desktop, which is also
 // Wayland's app id and what task bars match windows with), and the icon every window carries.
-// The icon comes after the first frame: handing it to the windows loads Qt's image plugins,
-// which took a sixth of the time to the first frame.
+// The icon comes after the first frame: decoding it took a sixth of the time to the first frame.
+// The heap pages that starting and decoding used and freed are then handed back to the system.
 void ApplicationPrivate::SetDesktopIdentity()
 {
 	const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
 	QGuiApplication::setDesktopFileName(program);
-	RunAfterFirstFrame([program] { QGuiApplication::setWindowIcon(ProgramIcon(program)); });
+	RunAfterFirstFrame([program] {
+		QGuiApplication::setWindowIcon(ProgramIcon(program));
+		malloc_trim(0);
+	});
 }
 
 // Qt removed the options it took from fArgv; the program's own come first in the loop.
