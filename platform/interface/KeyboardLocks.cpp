@@ -1,25 +1,42 @@
 // Implemented: beep() through Qt; modifiers() and set_keyboard_locks() through the X keyboard
-// extension on Qt's own X11 connection, looked up at first use. Nothing here on other displays.
+// extension on Qt's own xcb connection, looked up at first use. Nothing here on other displays.
 #include "platform/interface/KeyboardLocks.h"
 
 #include <QApplication>
 #include <QThread>
 #include <QtGui/qguiapplication_platform.h>
 
-#include <X11/XKBlib.h>
-#include <X11/Xlib.h>
 #include <X11/keysym.h>
+#include <xcb/xcb.h>
+// xkb.h names a field "explicit", a C++ keyword.
+#define explicit explicit_
+#include <xcb/xkb.h>
+#undef explicit
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 
 namespace {
 
 // What the X keyboard extension needs to know about one display, found at first use.
 struct X11Keyboard {
-	Display* display = nullptr;
+	xcb_connection_t* connection = nullptr;
 	bool available = false;
-	unsigned int numLockMask = 0;
-	unsigned int scrollLockMask = 0; // 0 when no modifier carries Scroll Lock
-	Atom scrollLockIndicator = 0;
+	uint8_t numLockMask = 0;
+	uint8_t scrollLockMask = 0; // 0 when no modifier carries Scroll Lock
+	xcb_atom_t scrollLockIndicator = XCB_ATOM_NONE;
 };
+
+// xcb's replies are malloc'ed, for the caller to free.
+template <typename Reply>
+using ReplyPointer = std::unique_ptr<Reply, decltype(&std::free)>;
+
+template <typename Reply>
+ReplyPointer<Reply> Owned(Reply* reply)
+{
+	return ReplyPointer<Reply>(reply, &std::free);
+}
 
 QGuiApplication* GuiApplication()
 {
@@ -27,62 +44,109 @@ QGuiApplication* GuiApplication()
 }
 
 // Qt's own connection to the X server, used only on the GUI thread, as Qt uses it.
-Display* QtX11Display()
+xcb_connection_t* QtX11Connection()
 {
 	QGuiApplication* application = GuiApplication();
 	if (application == nullptr || QThread::currentThread() != application->thread() ||
 	    QGuiApplication::platformName() != QLatin1String("xcb"))
 		return nullptr;
 	auto* x11 = application->nativeInterface<QNativeInterface::QX11Application>();
-	return x11 != nullptr ? x11->display() : nullptr;
+	return x11 != nullptr ? x11->connection() : nullptr;
 }
 
-void Probe(X11Keyboard& keyboard, Display* display)
+// The modifier bits of the keys whose symbols include keysym, from the core keyboard and
+// modifier mappings (which the server keeps in step with the keyboard extension's map).
+uint8_t ModifiersOf(xcb_keysym_t keysym, const xcb_get_keyboard_mapping_reply_t& keys,
+                    xcb_keycode_t firstKeycode, const xcb_get_modifier_mapping_reply_t& modifiers)
+{
+	const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(&keys);
+	const int symbolCount = xcb_get_keyboard_mapping_keysyms_length(&keys);
+	const int perKey = keys.keysyms_per_keycode;
+	const xcb_keycode_t* modifierKeys = xcb_get_modifier_mapping_keycodes(&modifiers);
+	const int perModifier = modifiers.keycodes_per_modifier;
+	uint8_t mask = 0;
+	for (int index = 0; perKey > 0 && index < symbolCount; ++index) {
+		if (symbols[index] != keysym)
+			continue;
+		const xcb_keycode_t keycode = firstKeycode + index / perKey;
+		for (int modifier = 0; modifier < 8; ++modifier) {
+			for (int slot = 0; slot < perModifier; ++slot) {
+				if (modifierKeys[modifier * perModifier + slot] == keycode)
+					mask |= 1 << modifier;
+			}
+		}
+	}
+	return mask;
+}
+
+// All requests go out first, so that the probe waits for the server once.
+void Probe(X11Keyboard& keyboard, xcb_connection_t* connection)
 {
 	keyboard = X11Keyboard{};
-	keyboard.display = display;
-	int opcode, event, error;
-	int major = XkbMajorVersion, minor = XkbMinorVersion;
-	keyboard.available = XkbQueryExtension(display, &opcode, &event, &error, &major, &minor);
-	if (!keyboard.available)
+	keyboard.connection = connection;
+	const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection, &xcb_xkb_id);
+	if (extension == nullptr || !extension->present)
 		return;
-	keyboard.numLockMask = XkbKeysymToModifiers(display, XK_Num_Lock);
-	keyboard.scrollLockMask = XkbKeysymToModifiers(display, XK_Scroll_Lock);
-	keyboard.scrollLockIndicator = XInternAtom(display, "Scroll Lock", False);
+	const xcb_setup_t* setup = xcb_get_setup(connection);
+	const auto use = xcb_xkb_use_extension(connection, XCB_XKB_MAJOR_VERSION,
+	                                       XCB_XKB_MINOR_VERSION);
+	const auto keys = xcb_get_keyboard_mapping(connection, setup->min_keycode,
+	                                           setup->max_keycode - setup->min_keycode + 1);
+	const auto modifiers = xcb_get_modifier_mapping(connection);
+	static const char kIndicatorName[] = "Scroll Lock";
+	const auto indicator =
+	    xcb_intern_atom(connection, 0, std::strlen(kIndicatorName), kIndicatorName);
+
+	const auto useReply = Owned(xcb_xkb_use_extension_reply(connection, use, nullptr));
+	const auto keysReply = Owned(xcb_get_keyboard_mapping_reply(connection, keys, nullptr));
+	const auto modifiersReply =
+	    Owned(xcb_get_modifier_mapping_reply(connection, modifiers, nullptr));
+	const auto indicatorReply = Owned(xcb_intern_atom_reply(connection, indicator, nullptr));
+	if (!useReply || !useReply->supported || !keysReply || !modifiersReply || !indicatorReply)
+		return;
+	keyboard.available = true;
+	keyboard.numLockMask =
+	    ModifiersOf(XK_Num_Lock, *keysReply, setup->min_keycode, *modifiersReply);
+	keyboard.scrollLockMask =
+	    ModifiersOf(XK_Scroll_Lock, *keysReply, setup->min_keycode, *modifiersReply);
+	keyboard.scrollLockIndicator = indicatorReply->atom;
 }
 
 // The keyboard of Qt's X11 display, or null where the display is not X11.
 const X11Keyboard* Keyboard()
 {
 	static X11Keyboard sKeyboard;
-	Display* display = QtX11Display();
-	if (display == nullptr)
+	xcb_connection_t* connection = QtX11Connection();
+	if (connection == nullptr)
 		return nullptr;
-	if (sKeyboard.display != display)
-		Probe(sKeyboard, display);
+	if (sKeyboard.connection != connection)
+		Probe(sKeyboard, connection);
 	return sKeyboard.available ? &sKeyboard : nullptr;
 }
 
-bool ScrollLockOn(const X11Keyboard& keyboard, unsigned int lockedMods)
+bool ScrollLockOn(const X11Keyboard& keyboard, uint8_t lockedMods)
 {
 	if (keyboard.scrollLockMask != 0)
 		return (lockedMods & keyboard.scrollLockMask) != 0;
-	Bool on = False;
-	XkbGetNamedIndicator(keyboard.display, keyboard.scrollLockIndicator, nullptr, &on, nullptr,
-	                     nullptr);
-	return on;
+	const auto reply = Owned(xcb_xkb_get_named_indicator_reply(
+	    keyboard.connection,
+	    xcb_xkb_get_named_indicator(keyboard.connection, XCB_XKB_ID_USE_CORE_KBD,
+	                                XCB_XKB_LED_CLASS_DFLT_XI_CLASS, XCB_XKB_ID_DFLT_XI_ID,
+	                                keyboard.scrollLockIndicator),
+	    nullptr));
+	return reply && reply->found && reply->on;
 }
 
-uint32 HeldKeys(unsigned int mods)
+uint32 HeldKeys(uint8_t mods)
 {
 	uint32 keys = 0;
-	if (mods & ShiftMask)
+	if (mods & XCB_MOD_MASK_SHIFT)
 		keys |= B_SHIFT_KEY;
-	if (mods & ControlMask)
+	if (mods & XCB_MOD_MASK_CONTROL)
 		keys |= B_CONTROL_KEY;
-	if (mods & Mod1Mask)
+	if (mods & XCB_MOD_MASK_1)
 		keys |= B_COMMAND_KEY;
-	if (mods & Mod4Mask)
+	if (mods & XCB_MOD_MASK_4)
 		keys |= B_OPTION_KEY;
 	return keys;
 }
@@ -100,12 +164,14 @@ uint32 modifiers()
 	const X11Keyboard* keyboard = Keyboard();
 	if (keyboard == nullptr)
 		return 0;
-	XkbStateRec state;
-	if (XkbGetState(keyboard->display, XkbUseCoreKbd, &state) != Success)
+	const auto state = Owned(xcb_xkb_get_state_reply(
+	    keyboard->connection, xcb_xkb_get_state(keyboard->connection, XCB_XKB_ID_USE_CORE_KBD),
+	    nullptr));
+	if (!state)
 		return 0;
-	const unsigned int locked = state.locked_mods;
-	uint32 result = HeldKeys(state.base_mods | state.latched_mods);
-	if (locked & LockMask)
+	const uint8_t locked = state->lockedMods;
+	uint32 result = HeldKeys(state->baseMods | state->latchedMods);
+	if (locked & XCB_MOD_MASK_LOCK)
 		result |= B_CAPS_LOCK;
 	if (keyboard->numLockMask != 0 && (locked & keyboard->numLockMask))
 		result |= B_NUM_LOCK;
@@ -119,20 +185,23 @@ status_t set_keyboard_locks(uint32 locks)
 	const X11Keyboard* keyboard = Keyboard();
 	if (keyboard == nullptr)
 		return B_UNSUPPORTED;
-	unsigned int affect = LockMask | keyboard->numLockMask | keyboard->scrollLockMask;
-	unsigned int values = 0;
+	const uint8_t affect = XCB_MOD_MASK_LOCK | keyboard->numLockMask | keyboard->scrollLockMask;
+	uint8_t values = 0;
 	if (locks & B_CAPS_LOCK)
-		values |= LockMask;
+		values |= XCB_MOD_MASK_LOCK;
 	if (locks & B_NUM_LOCK)
 		values |= keyboard->numLockMask;
 	if (locks & B_SCROLL_LOCK)
 		values |= keyboard->scrollLockMask;
-	XkbLockModifiers(keyboard->display, XkbUseCoreKbd, affect, values);
+	xcb_xkb_latch_lock_state(keyboard->connection, XCB_XKB_ID_USE_CORE_KBD, affect, values, 0, 0,
+	                         0, 0, 0);
 	// Most keymaps tie Scroll Lock to no modifier, only to its indicator.
 	if (keyboard->scrollLockMask == 0) {
-		XkbSetNamedIndicator(keyboard->display, keyboard->scrollLockIndicator, True,
-		                     (locks & B_SCROLL_LOCK) ? True : False, False, nullptr);
+		xcb_xkb_set_named_indicator(keyboard->connection, XCB_XKB_ID_USE_CORE_KBD,
+		                            XCB_XKB_LED_CLASS_DFLT_XI_CLASS, XCB_XKB_ID_DFLT_XI_ID,
+		                            keyboard->scrollLockIndicator, 1,
+		                            (locks & B_SCROLL_LOCK) ? 1 : 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
 	}
-	XFlush(keyboard->display);
+	xcb_flush(keyboard->connection);
 	return B_OK;
 }

@@ -28,6 +28,12 @@ protected:
 		fAudioFile = HomeFile("audio.raw");
 		fSession->SetVariable(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("disk"));
 		fSession->SetVariable(QStringLiteral("SDL_DISKAUDIOFILE"), fAudioFile);
+		StartProbe();
+	}
+
+	void StartProbe()
+	{
+		fProbe.reset();
 		fProbe = std::make_unique<ProbeProcess>(*fSession, QStringLiteral(PLATFORM_PROBE_PATH));
 		const std::string ready = fProbe->ReadLine(20000);
 		ASSERT_TRUE(ready.starts_with("ready ")) << "probe said: " << ready;
@@ -38,6 +44,33 @@ protected:
 	{
 		fProbe.reset();
 		fSession.reset();
+	}
+
+	// Sets each step's locks through the probe and checks them on the server (its indicators)
+	// and in what the probe reports.
+	void ExpectLockSteps()
+	{
+		const struct {
+			const char* command;
+			bool caps, scroll, num;
+		} steps[] = {
+		    {"numlock", false, false, true},
+		    {"locks 18", true, true, false},
+		    {"numlock", true, true, true},
+		    {"locks 0", false, false, false},
+		};
+		for (const auto& step : steps) {
+			SCOPED_TRACE(step.command);
+			const std::string reply = fProbe->Command(step.command);
+			ASSERT_TRUE(reply.starts_with("modifiers ")) << reply;
+			const uint32_t reported = std::stoul(reply.substr(10), nullptr, 16);
+			EXPECT_EQ(fSession->LockOn("Caps Lock"), step.caps);
+			EXPECT_EQ(fSession->LockOn("Scroll Lock"), step.scroll);
+			EXPECT_EQ(fSession->LockOn("Num Lock"), step.num);
+			const uint32_t expected =
+			    (step.caps ? 0x08 : 0) | (step.scroll ? 0x10 : 0) | (step.num ? 0x20 : 0);
+			EXPECT_EQ(reported, expected);
+		}
 	}
 
 	QString HomeFile(const char* name) const
@@ -104,27 +137,22 @@ TEST_F(PlatformE2eTest, ColourSetByXclipIsPastedAsRgbColor)
 TEST_F(PlatformE2eTest, KeyboardLocksReachTheServer)
 {
 	EXPECT_FALSE(fSession->LockOn("Num Lock"));
-	const struct {
-		const char* command;
-		bool caps, scroll, num;
-	} steps[] = {
-	    {"numlock", false, false, true},
-	    {"locks 18", true, true, false},
-	    {"numlock", true, true, true},
-	    {"locks 0", false, false, false},
-	};
-	for (const auto& step : steps) {
-		SCOPED_TRACE(step.command);
-		const std::string reply = fProbe->Command(step.command);
-		ASSERT_TRUE(reply.starts_with("modifiers ")) << reply;
-		const uint32_t reported = std::stoul(reply.substr(10), nullptr, 16);
-		EXPECT_EQ(fSession->LockOn("Caps Lock"), step.caps);
-		EXPECT_EQ(fSession->LockOn("Scroll Lock"), step.scroll);
-		EXPECT_EQ(fSession->LockOn("Num Lock"), step.num);
-		const uint32_t expected =
-		    (step.caps ? 0x08 : 0) | (step.scroll ? 0x10 : 0) | (step.num ? 0x20 : 0);
-		EXPECT_EQ(reported, expected);
-	}
+	ExpectLockSteps();
+}
+
+// A keymap with Num Lock on another modifier than the usual mod2, and Scroll Lock on a modifier
+// of its own rather than only its indicator: the locks are found where the keymap puts them.
+TEST_F(PlatformE2eTest, KeyboardLocksFollowTheKeymapsModifiers)
+{
+	ASSERT_EQ(fSession
+	              ->Run(QStringLiteral("xmodmap"),
+	                    {QStringLiteral("-e"), QStringLiteral("clear mod2"), QStringLiteral("-e"),
+	                     QStringLiteral("add mod3 = Num_Lock"), QStringLiteral("-e"),
+	                     QStringLiteral("add mod5 = Scroll_Lock")})
+	              .exitCode,
+	          0);
+	ASSERT_NO_FATAL_FAILURE(StartProbe());
+	ExpectLockSteps();
 }
 
 // An X client of its own that hears the display's bell.
