@@ -29,11 +29,9 @@ struct X11Keyboard {
 };
 
 // xcb's replies are malloc'ed, for the caller to free.
-template <typename Reply>
-using ReplyPointer = std::unique_ptr<Reply, decltype(&std::free)>;
+template <typename Reply> using ReplyPointer = std::unique_ptr<Reply, decltype(&std::free)>;
 
-template <typename Reply>
-ReplyPointer<Reply> Owned(Reply* reply)
+template <typename Reply> ReplyPointer<Reply> Owned(Reply* reply)
 {
 	return ReplyPointer<Reply>(reply, &std::free);
 }
@@ -88,8 +86,8 @@ void Probe(X11Keyboard& keyboard, xcb_connection_t* connection)
 	if (extension == nullptr || !extension->present)
 		return;
 	const xcb_setup_t* setup = xcb_get_setup(connection);
-	const auto use = xcb_xkb_use_extension(connection, XCB_XKB_MAJOR_VERSION,
-	                                       XCB_XKB_MINOR_VERSION);
+	const auto use =
+	    xcb_xkb_use_extension(connection, XCB_XKB_MAJOR_VERSION, XCB_XKB_MINOR_VERSION);
 	const auto keys = xcb_get_keyboard_mapping(connection, setup->min_keycode,
 	                                           setup->max_keycode - setup->min_keycode + 1);
 	const auto modifiers = xcb_get_modifier_mapping(connection);
@@ -124,19 +122,6 @@ const X11Keyboard* Keyboard()
 	return sKeyboard.available ? &sKeyboard : nullptr;
 }
 
-bool ScrollLockOn(const X11Keyboard& keyboard, uint8_t lockedMods)
-{
-	if (keyboard.scrollLockMask != 0)
-		return (lockedMods & keyboard.scrollLockMask) != 0;
-	const auto reply = Owned(xcb_xkb_get_named_indicator_reply(
-	    keyboard.connection,
-	    xcb_xkb_get_named_indicator(keyboard.connection, XCB_XKB_ID_USE_CORE_KBD,
-	                                XCB_XKB_LED_CLASS_DFLT_XI_CLASS, XCB_XKB_ID_DFLT_XI_ID,
-	                                keyboard.scrollLockIndicator),
-	    nullptr));
-	return reply && reply->found && reply->on;
-}
-
 uint32 HeldKeys(uint8_t mods)
 {
 	uint32 keys = 0;
@@ -164,9 +149,22 @@ uint32 modifiers()
 	const X11Keyboard* keyboard = Keyboard();
 	if (keyboard == nullptr)
 		return 0;
-	const auto state = Owned(xcb_xkb_get_state_reply(
-	    keyboard->connection, xcb_xkb_get_state(keyboard->connection, XCB_XKB_ID_USE_CORE_KBD),
-	    nullptr));
+	xcb_connection_t* connection = keyboard->connection;
+	const auto stateCookie = xcb_xkb_get_state(connection, XCB_XKB_ID_USE_CORE_KBD);
+	// Most keymaps tie Scroll Lock to no modifier, only to its indicator, which is asked for in
+	// the same wait.
+	const bool scrollLockByIndicator = keyboard->scrollLockMask == 0;
+	xcb_xkb_get_named_indicator_cookie_t indicatorCookie = {};
+	if (scrollLockByIndicator) {
+		indicatorCookie = xcb_xkb_get_named_indicator(
+		    connection, XCB_XKB_ID_USE_CORE_KBD, XCB_XKB_LED_CLASS_DFLT_XI_CLASS,
+		    XCB_XKB_ID_DFLT_XI_ID, keyboard->scrollLockIndicator);
+	}
+	const auto state = Owned(xcb_xkb_get_state_reply(connection, stateCookie, nullptr));
+	const auto indicator =
+	    Owned(scrollLockByIndicator
+	              ? xcb_xkb_get_named_indicator_reply(connection, indicatorCookie, nullptr)
+	              : nullptr);
 	if (!state)
 		return 0;
 	const uint8_t locked = state->lockedMods;
@@ -175,7 +173,9 @@ uint32 modifiers()
 		result |= B_CAPS_LOCK;
 	if (keyboard->numLockMask != 0 && (locked & keyboard->numLockMask))
 		result |= B_NUM_LOCK;
-	if (ScrollLockOn(*keyboard, locked))
+	const bool scrollLock = scrollLockByIndicator ? indicator && indicator->found && indicator->on
+	                                              : (locked & keyboard->scrollLockMask) != 0;
+	if (scrollLock)
 		result |= B_SCROLL_LOCK;
 	return result;
 }
@@ -193,8 +193,8 @@ status_t set_keyboard_locks(uint32 locks)
 		values |= keyboard->numLockMask;
 	if (locks & B_SCROLL_LOCK)
 		values |= keyboard->scrollLockMask;
-	xcb_xkb_latch_lock_state(keyboard->connection, XCB_XKB_ID_USE_CORE_KBD, affect, values, 0, 0,
-	                         0, 0, 0);
+	xcb_xkb_latch_lock_state(keyboard->connection, XCB_XKB_ID_USE_CORE_KBD, affect, values, 0, 0, 0,
+	                         0, 0);
 	// Most keymaps tie Scroll Lock to no modifier, only to its indicator.
 	if (keyboard->scrollLockMask == 0) {
 		xcb_xkb_set_named_indicator(keyboard->connection, XCB_XKB_ID_USE_CORE_KBD,
