@@ -261,10 +261,14 @@ void CalcView::PressKey(int index)
 		*fDisplayText = "";
 	} else {
 		fDisplayText->Append(key.code);
-		if (key.code[0] == '\n')
-			Evaluate();
-		else if (fOptions->audioFeedback)
+		if (key.code[0] == '\n') {
+			// A result is on the strip already; drawing it again would only cost the key its
+			// time. Only an error is left to the redraw below.
+			if (EvaluateAndShow())
+				return;
+		} else if (fOptions->audioFeedback) {
 			PlayFeedback("key.AIFF", true);
+		}
 	}
 	DisplayTextChanged();
 }
@@ -321,9 +325,14 @@ const char* CalcView::KeypadFace() const
 
 void CalcView::Evaluate()
 {
+	EvaluateAndShow();
+}
+
+bool CalcView::EvaluateAndShow()
+{
 	if (fDisplayText->IsEmpty()) {
 		beep();
-		return;
+		return false;
 	}
 	if (fOptions->audioFeedback)
 		PlayFeedback("zimp.AIFF", false);
@@ -344,10 +353,11 @@ void CalcView::Evaluate()
 		puts("Error!\n");
 		*fDisplayText = "error!";
 		AccessibleTextChanged(kDisplayChild);
-		return;
+		return false;
 	}
 	*fDisplayText = FormatResult(result).c_str();
 	DisplayTextChanged();
+	return true;
 }
 
 // The menu item reaches the view; the application that hosts it says what it is.

@@ -111,6 +111,8 @@ private:
 	void ParseCalcDesc(const char* calcDesc);
 	void CreatePopUpMenu();
 	void BecomeAccessible();
+	// Evaluate: true when it showed a result, false when it beeped or left "error!" undrawn.
+	bool EvaluateAndShow();
 	// Shows the new display text at once and tells assistive technology of it.
 	void DisplayTextChanged();
 	void DrawDisplay(BRect updateRect, const Geometry& layout);

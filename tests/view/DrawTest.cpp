@@ -218,6 +218,39 @@ TEST_F(DrawTest, BackspaceOnAnEmptyDisplayDrawsNothing)
 	EXPECT_EQ(Pixel(5, 5), kBlack);
 }
 
+// A view that counts how often it draws its strip.
+class StripCountingView : public CalcView {
+public:
+	using CalcView::CalcView;
+	void Draw(BRect updateRect) override
+	{
+		if (updateRect.top < 28)
+			fStripDraws++;
+		CalcView::Draw(updateRect);
+	}
+	int fStripDraws = 0;
+};
+
+// The equals key shows a result or "error!" with one drawing of the strip, the same pixels as
+// the text shown any other way.
+TEST_F(DrawTest, EqualsDrawsItsResultOrErrorOnce)
+{
+	auto* view = new StripCountingView(BRect(0, 0, 220, 140), kDefaultDesc, kDefaultBase);
+	AdoptView(view);
+	for (const char* keys : {"2 * 3", "1 / 0", "7 ("}) {
+		SCOPED_TRACE(keys);
+		Press("C");
+		Press(keys);
+		PaintStripMarker();
+		view->fStripDraws = 0;
+		Press("=");
+		EXPECT_EQ(view->fStripDraws, 1);
+		const std::string shown = Display();
+		const QImage strip = Image().copy(0, 0, Image().width(), 28);
+		EXPECT_EQ(strip, StripShowing(shown)) << shown;
+	}
+}
+
 TEST_F(DrawTest, TransparentBaseColourPaintsOpaque)
 {
 	MakeView(kDefaultDesc, {128, 128, 128, 0});
