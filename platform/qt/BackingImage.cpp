@@ -47,6 +47,18 @@ void BackingImage::Resize(QSize size, qreal dpr)
 	fImage.fill(Qt::white);
 }
 
+QImage& BackingImage::DeviceView()
+{
+	// bits() first gives the image pixels of its own where a copy handed out shares them.
+	uchar* const pixels = fImage.bits();
+	if (fDeviceView.constBits() != pixels || fDeviceView.size() != fImage.size() ||
+	    fDeviceView.bytesPerLine() != fImage.bytesPerLine()) {
+		fDeviceView =
+		    QImage(pixels, fImage.width(), fImage.height(), fImage.bytesPerLine(), fImage.format());
+	}
+	return fDeviceView;
+}
+
 int BackingImage::LineWidth() const
 {
 	return std::max(1, static_cast<int>(std::floor(DevicePixelRatio())));

@@ -55,7 +55,8 @@ private:
 		if (fImage.isNull())
 			return;
 		{
-			QPainter painter(&fImage);
+			QPainter painter(&DeviceView());
+			painter.scale(DevicePixelRatio(), DevicePixelRatio());
 			painting(painter);
 		}
 		fWidget->update(dirty);
@@ -66,8 +67,7 @@ private:
 		if (fImage.isNull())
 			return;
 		{
-			QImage device = DeviceView();
-			QPainter painter(&device);
+			QPainter painter(&DeviceView());
 			painting(painter);
 		}
 		fWidget->update(dirty);
@@ -91,8 +91,7 @@ private:
 			painting(painter);
 		};
 		if (Holds(device, low)) {
-			QImage image = DeviceView();
-			paintInto(image, QPoint(0, 0));
+			paintInto(DeviceView(), QPoint(0, 0));
 		} else {
 			QImage colours(device.size(), QImage::Format_ARGB32_Premultiplied);
 			colours.fill(low);
@@ -105,12 +104,10 @@ private:
 		fWidget->update(dirty);
 	}
 	// The image's pixels at a device pixel ratio of 1, shared, not copied: a painter on it
-	// works in device pixels.
-	QImage DeviceView()
-	{
-		return QImage(fImage.bits(), fImage.width(), fImage.height(), fImage.bytesPerLine(),
-		              fImage.format());
-	}
+	// works in device pixels. It is kept from one drawing to the next, so that the paint engine
+	// Qt makes for an image at its first painting serves every later one. Painted on only
+	// through this reference: a copy would paint into pixels of its own.
+	QImage& DeviceView();
 	// Whether every pixel of device (within the image) is pixel.
 	bool Holds(const QRect& device, QRgb pixel) const;
 	// Copies the pixels of colours that coverage covers into the image at at.
@@ -126,4 +123,5 @@ private:
 
 	QWidget* fWidget;
 	QImage fImage;
+	QImage fDeviceView; // see DeviceView()
 };

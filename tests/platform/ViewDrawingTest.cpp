@@ -283,6 +283,43 @@ TEST_F(DrawingTest, CopyModeTextInksAlikeOverItsLowColourAndOverAnythingElse)
 	EXPECT_GT(inked, 20);
 }
 
+// Text is painted through a view of the image's pixels that lasts from one drawing to the next:
+// a copy of the image taken between two drawings keeps what it showed, and after a resize the
+// text goes into the new image.
+TEST_F(DrawingTest, TextGoesIntoTheCurrentImageOnly)
+{
+	auto drawEights = [&](BPoint at) {
+		Paint([&](BView* view) {
+			view->SetHighColor(255, 0, 0);
+			view->SetFont(be_bold_font);
+			view->SetFontSize(20);
+			view->DrawString("88", at);
+		});
+	};
+	// Whether a red pixel lies in the box, given in units.
+	auto inked = [](const QImage& image, QRect units) {
+		const qreal dpr = image.devicePixelRatio();
+		const QRect box(QPoint(qRound(units.left() * dpr), qRound(units.top() * dpr)),
+		                QPoint(qRound(units.right() * dpr), qRound(units.bottom() * dpr)));
+		for (int y = box.top(); y <= box.bottom(); ++y)
+			for (int x = box.left(); x <= box.right(); ++x)
+				if ((image.pixel(x, y) | 0xff000000u) == sRed)
+					return true;
+		return false;
+	};
+	drawEights(BPoint(20, 60));
+	const QImage taken = QtAccess::BackingImage(fView);
+	const QImage takenPixels = taken.copy();
+	drawEights(BPoint(120, 60));
+	EXPECT_EQ(taken, takenPixels) << "the drawing reached a copy of the image";
+	EXPECT_TRUE(inked(Image(), QRect(120, 40, 40, 25)));
+
+	Paint([](BView* view) { view->ResizeTo(300, 200); });
+	ASSERT_EQ(Image().width(), qRound(301 * Image().devicePixelRatio()));
+	drawEights(BPoint(250, 190));
+	EXPECT_TRUE(inked(Image(), QRect(250, 170, 40, 25)));
+}
+
 TEST_F(DrawingTest, FontSizesAreFractionalUnits)
 {
 	BFont small = *be_bold_font;
