@@ -163,10 +163,28 @@ void BackingImage::DrawText(QPointF start, const LaidOutText& text, qreal scale,
 		painter.setPen(color);
 		text.Draw(painter, QPointF(0, 0));
 	};
-	if (background)
-		PaintAgainst(dirty, *background, draw);
-	else
+	if (background) {
+		// The glyphs' ink, which a text's line box often holds with room to spare: a label
+		// whose line box reaches its key's bevel still goes straight into the image.
+		const QRectF ink = text.InkBox();
+		const QRectF reach(start.x() + ink.x() * scale, start.y() + ink.y() * scale,
+		                   ink.width() * scale, ink.height() * scale);
+		PaintAgainst(dirty, reach, *background, draw);
+	} else {
 		Paint(dirty, draw);
+	}
+}
+
+// Two device pixels around: glyphs are placed and hinted at the device size, which may move
+// their antialiased edges a pixel beyond the outline's box.
+QRect BackingImage::DeviceReach(const QRectF& units) const
+{
+	if (units.isEmpty())
+		return QRect();
+	const qreal dpr = DevicePixelRatio();
+	return QRectF(units.x() * dpr, units.y() * dpr, units.width() * dpr, units.height() * dpr)
+	    .toAlignedRect()
+	    .adjusted(-2, -2, 2, 2);
 }
 
 bool BackingImage::Holds(const QRect& device, QRgb pixel) const

@@ -73,11 +73,13 @@ private:
 		fWidget->update(dirty);
 	}
 	// As Paint, with each pixel the painting covers blended against background rather than
-	// against the image. Where the image holds only background there already, the painting
-	// goes straight into it; elsewhere it is made twice in layers over the device pixels of
-	// dirty, once over background for the colours and once over nothing for the coverage.
+	// against the image. The painting covers nothing outside reach (units). Where the image
+	// holds only background there already, the painting goes straight into it; elsewhere it is
+	// made twice in layers over the device pixels of dirty, once over background for the
+	// colours and once over nothing for the coverage.
 	template <typename Painting>
-	void PaintAgainst(const QRect& dirty, QColor background, Painting&& painting)
+	void PaintAgainst(const QRect& dirty, const QRectF& reach, QColor background,
+	                  Painting&& painting)
 	{
 		const QRect device = DeviceRect(dirty) & fImage.rect();
 		if (device.isEmpty())
@@ -90,7 +92,7 @@ private:
 			painter.scale(DevicePixelRatio(), DevicePixelRatio());
 			painting(painter);
 		};
-		if (Holds(device, low)) {
+		if (Holds(DeviceReach(reach) & device, low)) {
 			paintInto(DeviceView(), QPoint(0, 0));
 		} else {
 			QImage colours(device.size(), QImage::Format_ARGB32_Premultiplied);
@@ -108,6 +110,8 @@ private:
 	// Qt makes for an image at its first painting serves every later one. Painted on only
 	// through this reference: a copy would paint into pixels of its own.
 	QImage& DeviceView();
+	// The device pixels a painting confined to units may touch, antialiasing included.
+	QRect DeviceReach(const QRectF& units) const;
 	// Whether every pixel of device (within the image) is pixel.
 	bool Holds(const QRect& device, QRgb pixel) const;
 	// Copies the pixels of colours that coverage covers into the image at at.

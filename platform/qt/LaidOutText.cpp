@@ -16,7 +16,9 @@
 // A text short enough is laid out whole where 1 finds no cut.
 #include "platform/qt/LaidOutText.h"
 
+#include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
 #include <QTextLine>
 #include <QTextOption>
 
@@ -216,6 +218,22 @@ LaidOutText LaidOutText::FlushRight(std::string_view text, const QFont& font, qr
 	if (!widest || whole)
 		return LaidOutText(sides.start, font, rightToLeft);
 	return std::move(*widest);
+}
+
+QRectF LaidOutText::InkBox() const
+{
+	QRectF ink;
+	for (const QGlyphRun& run : fLayout->glyphRuns()) {
+		const QRawFont font = run.rawFont();
+		const QList<quint32> glyphs = run.glyphIndexes();
+		const QList<QPointF> positions = run.positions();
+		for (qsizetype i = 0; i < std::min(glyphs.size(), positions.size()); ++i)
+			ink |= font.boundingRect(glyphs[i]).translated(positions[i]);
+	}
+	// Glyphs without outlines (bitmaps) have no box: then the whole line box.
+	if (ink.isEmpty() && !fLayout->text().trimmed().isEmpty())
+		return QRectF(0, -fAscent, fWidth, fAscent + fDescent);
+	return ink.translated(0, -fAscent);
 }
 
 void LaidOutText::Draw(QPainter& painter, QPointF start) const

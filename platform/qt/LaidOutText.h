@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 #include <QTextLayout>
 
@@ -27,6 +28,10 @@ public:
 	qreal Width() const { return fWidth; }
 	qreal Ascent() const { return fAscent; }
 	qreal Descent() const { return fDescent; }
+
+	// The box that holds the glyphs' outlines, in reference pixels from the baseline point the
+	// line is drawn at; empty for blanks.
+	QRectF InkBox() const;
 
 	// Draws the line with its visual start at the baseline point start.
 	void Draw(QPainter& painter, QPointF start) const;

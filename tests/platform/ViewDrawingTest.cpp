@@ -247,14 +247,16 @@ TEST_F(DrawingTest, CopyModeTextBlendsAgainstTheLowColourAndRedrawsAlike)
 }
 
 // Copy-mode text over its own low colour (the usual case, drawn straight into the image) gives
-// the same ink as over any other colour (drawn through layers): the colours outside the ink
-// are all that differ.
+// the same ink as over anything else (drawn through layers), also where only the glyphs' ink,
+// not the whole line box, lies on the low colour, or where another colour crosses the ink: the
+// pixels outside the ink keep what was under it.
 TEST_F(DrawingTest, CopyModeTextInksAlikeOverItsLowColourAndOverAnythingElse)
 {
-	auto drawOver = [&](rgb_color under) {
+	constexpr QRgb kBlue = 0xff0000ffu;
+	// Fills the view by under, then draws the text in copy mode with blue as its low colour.
+	auto drawOver = [&](const std::function<void(BView*)>& under) {
 		Paint([&](BView* view) {
-			view->SetHighColor(under);
-			view->FillRect(view->Bounds());
+			under(view);
 			view->SetDrawingMode(B_OP_COPY);
 			view->SetFont(be_bold_font);
 			view->SetFontSize(16.8f);
@@ -265,22 +267,57 @@ TEST_F(DrawingTest, CopyModeTextInksAlikeOverItsLowColourAndOverAnythingElse)
 		});
 		return Image();
 	};
-	const QImage overLow = drawOver(make_color(0, 0, 255));
-	const QImage overRed = drawOver(make_color(255, 0, 0));
-	int inked = 0;
-	for (int y = 0; y < overRed.height(); ++y) {
-		for (int x = 0; x < overRed.width(); ++x) {
-			const QRgb red = overRed.pixel(x, y) | 0xff000000u;
-			const QRgb low = overLow.pixel(x, y) | 0xff000000u;
-			if (red == sRed) {
-				EXPECT_EQ(low, 0xff0000ffu) << "at " << x << ", " << y;
-				continue;
+	auto fill = [](rgb_color color, BRect rect = BRect()) {
+		return [color, rect](BView* view) {
+			view->SetHighColor(color);
+			view->FillRect(rect.IsValid() ? rect : view->Bounds());
+		};
+	};
+	const rgb_color blue = make_color(0, 0, 255);
+	const rgb_color red = make_color(255, 0, 0);
+	const QImage overBlue = drawOver(fill(blue));
+	QRect ink;
+	for (int y = 0; y < overBlue.height(); ++y)
+		for (int x = 0; x < overBlue.width(); ++x)
+			if ((overBlue.pixel(x, y) | 0xff000000u) != kBlue)
+				ink |= QRect(x, y, 1, 1);
+	ASSERT_FALSE(ink.isEmpty());
+	const qreal dpr = overBlue.devicePixelRatio();
+	// The ink's box with three pixels to spare, in units: less than the line box above the "8".
+	const BRect aroundInk(float((ink.left() - 3) / dpr), float((ink.top() - 3) / dpr),
+	                      float((ink.right() + 3) / dpr), float((ink.bottom() + 3) / dpr));
+	const float middle = float(ink.center().y() / dpr);
+	const struct {
+		const char* name;
+		std::function<void(BView*)> under;
+	} cases[] = {
+	    {"red", fill(red)},
+	    {"blue round the ink in red",
+	     [&](BView* view) {
+		     fill(red)(view);
+		     fill(blue, aroundInk)(view);
+	     }},
+	    {"blue crossed by red",
+	     [&](BView* view) {
+		     fill(blue)(view);
+		     fill(red, BRect(0, middle, 220, middle))(view);
+	     }},
+	};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.name);
+		// What lies under the text, and the text over it.
+		Paint(c.under);
+		const QImage under = Image();
+		const QImage over = drawOver(c.under);
+		for (int y = 0; y < over.height(); ++y) {
+			for (int x = 0; x < over.width(); ++x) {
+				const QRgb reference = overBlue.pixel(x, y) | 0xff000000u;
+				const QRgb expected =
+				    reference == kBlue ? under.pixel(x, y) | 0xff000000u : reference;
+				ASSERT_EQ(over.pixel(x, y) | 0xff000000u, expected) << "at " << x << ", " << y;
 			}
-			++inked;
-			EXPECT_EQ(low, red) << "at " << x << ", " << y;
 		}
 	}
-	EXPECT_GT(inked, 20);
 }
 
 // Text is painted through a view of the image's pixels that lasts from one drawing to the next:
