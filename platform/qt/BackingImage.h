@@ -49,19 +49,8 @@ public:
 	void CopyTo(QPainter& painter, const QRect& area) const;
 
 private:
-	// Paints into the image, in units, then flushes dirty (units) to the screen.
-	template <typename Painting> void Paint(const QRect& dirty, Painting&& painting)
-	{
-		if (fImage.isNull())
-			return;
-		{
-			QPainter painter(&DeviceView());
-			painter.scale(DevicePixelRatio(), DevicePixelRatio());
-			painting(painter);
-		}
-		fWidget->update(dirty);
-	}
-	// As Paint, with a painter in device pixels.
+	// Paints into the image with a painter in device pixels, then flushes dirty (units) to the
+	// screen.
 	template <typename Painting> void PaintDevice(const QRect& dirty, Painting&& painting)
 	{
 		if (fImage.isNull())
@@ -71,6 +60,14 @@ private:
 			painting(painter);
 		}
 		fWidget->update(dirty);
+	}
+	// As PaintDevice, in units.
+	template <typename Painting> void Paint(const QRect& dirty, Painting&& painting)
+	{
+		PaintDevice(dirty, [&](QPainter& painter) {
+			painter.scale(DevicePixelRatio(), DevicePixelRatio());
+			painting(painter);
+		});
 	}
 	// As Paint, with each pixel the painting covers blended against background rather than
 	// against the image. The painting covers nothing outside reach (units). Where the image
