@@ -29,6 +29,20 @@ QRect Span(QPoint a, QPoint b)
 	             QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
 }
 
+// Eight pixels a step, a loop of known length the compiler writes as vector stores at -O2,
+// which it does not do for std::fill.
+void FillPixels(QRgb* row, int count, QRgb pixel)
+{
+	constexpr int kStep = 8;
+	int x = 0;
+	for (; x + kStep <= count; x += kStep) {
+		for (int i = 0; i < kStep; ++i)
+			row[x + i] = pixel;
+	}
+	for (; x < count; ++x)
+		row[x] = pixel;
+}
+
 bool IsAxisAligned(const BackingImage::Line& line)
 {
 	return line.start.x() == line.end.x() || line.start.y() == line.end.y();
@@ -98,9 +112,12 @@ void BackingImage::Fill(const QRect& rect, QColor color)
 void BackingImage::FillDevice(const QRect& device, QRgb pixel)
 {
 	const QRect clipped = device & fImage.rect();
+	if (clipped.isEmpty())
+		return;
+	uchar* const pixels = fImage.bits();
 	for (int y = clipped.top(); y <= clipped.bottom(); ++y) {
-		auto* row = reinterpret_cast<QRgb*>(fImage.scanLine(y));
-		std::fill(row + clipped.left(), row + clipped.right() + 1, pixel);
+		auto* row = reinterpret_cast<QRgb*>(pixels + y * fImage.bytesPerLine());
+		FillPixels(row + clipped.left(), clipped.width(), pixel);
 	}
 }
 
