@@ -182,11 +182,15 @@ void BackingImage::DrawText(QPointF start, const LaidOutText& text, qreal scale,
 	};
 	if (background) {
 		// The glyphs' ink, which a text's line box often holds with room to spare: a label
-		// whose line box reaches its key's bevel still goes straight into the image.
-		const QRectF ink = text.InkBox();
-		const QRectF reach(start.x() + ink.x() * scale, start.y() + ink.y() * scale,
-		                   ink.width() * scale, ink.height() * scale);
-		PaintAgainst(dirty, reach, *background, draw);
+		// whose line box reaches its key's bevel still goes straight into the image. The boxes
+		// are looked up only where the painting's clip is not all background: the display's
+		// text, over its strip just filled, needs none.
+		auto ink = [&] {
+			const QRectF glyphs = text.InkBox();
+			return QRectF(start.x() + glyphs.x() * scale, start.y() + glyphs.y() * scale,
+			              glyphs.width() * scale, glyphs.height() * scale);
+		};
+		PaintAgainst(dirty, ink, *background, draw);
 	} else {
 		Paint(dirty, draw);
 	}

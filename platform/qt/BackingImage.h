@@ -70,13 +70,13 @@ private:
 		});
 	}
 	// As Paint, with each pixel the painting covers blended against background rather than
-	// against the image. The painting covers nothing outside reach (units). Where the image
-	// holds only background there already, the painting goes straight into it; elsewhere it is
-	// made twice in layers over the device pixels of dirty, once over background for the
-	// colours and once over nothing for the coverage.
-	template <typename Painting>
-	void PaintAgainst(const QRect& dirty, const QRectF& reach, QColor background,
-	                  Painting&& painting)
+	// against the image. The painting is clipped to dirty and covers nothing outside reach()
+	// (units). Where the image holds only background in all of dirty, or else in reach, the
+	// painting goes straight into it; elsewhere it is made twice in layers over the device
+	// pixels of dirty, once over background for the colours and once over nothing for the
+	// coverage. reach is only asked for when dirty does not hold background throughout.
+	template <typename Painting, typename Reach>
+	void PaintAgainst(const QRect& dirty, Reach&& reach, QColor background, Painting&& painting)
 	{
 		const QRect device = DeviceRect(dirty) & fImage.rect();
 		if (device.isEmpty())
@@ -89,7 +89,7 @@ private:
 			painter.scale(DevicePixelRatio(), DevicePixelRatio());
 			painting(painter);
 		};
-		if (Holds(DeviceReach(reach) & device, low)) {
+		if (Holds(device, low) || Holds(DeviceReach(reach()) & device, low)) {
 			paintInto(DeviceView(), QPoint(0, 0));
 		} else {
 			QImage colours(device.size(), QImage::Format_ARGB32_Premultiplied);
