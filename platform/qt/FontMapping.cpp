@@ -6,13 +6,35 @@
 
 #include "platform/interface/BFont.h"
 
+namespace {
+
+// A reference font and the application font it was made from.
+struct MadeFont {
+	QFont application;
+	QFont reference;
+	bool made = false;
+};
+
+} // namespace
+
+// Made once for each weight and thread, and made again when the application font changes: a
+// QFont made anew looks its font engine up again at its first use, which every text drawn or
+// measured paid.
 QFont ReferenceQFont(const BFont& font)
 {
-	QFont qfont = QGuiApplication::font();
-	qfont.setStyleHint(QFont::SansSerif);
-	qfont.setWeight(font.Face() & B_BOLD_FACE ? QFont::Bold : QFont::Normal);
-	qfont.setPixelSize(kReferencePixelSize);
-	return qfont;
+	thread_local MadeFont made[2];
+	const bool bold = font.Face() & B_BOLD_FACE;
+	MadeFont& kept = made[bold ? 1 : 0];
+	const QFont application = QGuiApplication::font();
+	if (!kept.made || kept.application != application) {
+		kept.application = application;
+		kept.reference = application;
+		kept.reference.setStyleHint(QFont::SansSerif);
+		kept.reference.setWeight(bold ? QFont::Bold : QFont::Normal);
+		kept.reference.setPixelSize(kReferencePixelSize);
+		kept.made = true;
+	}
+	return kept.reference;
 }
 
 qreal ReferenceScale(const BFont& font)

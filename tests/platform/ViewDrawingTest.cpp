@@ -1,7 +1,9 @@
 // Drawing into a view's backing image, read back pixel by pixel: rectangles and lines with both
 // edges, colours drawn opaque in copy mode, patterns, text inside its box, the platform's own
 // redraws and the copy that reaches the screen.
+#include <QFontInfo>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QTest>
 #include <QWidget>
 
@@ -376,6 +378,30 @@ TEST_F(DrawingTest, FontSizesAreFractionalUnits)
 	EXPECT_GT(smallHeight.descent, 0);
 	EXPECT_FLOAT_EQ(largeHeight.ascent, 2 * smallHeight.ascent);
 	EXPECT_FLOAT_EQ(largeHeight.descent, 2 * smallHeight.descent);
+}
+
+// As when the desktop's font setting changes while the program runs.
+TEST_F(DrawingTest, TextFollowsAChangeOfTheApplicationFont)
+{
+	BFont font = *be_bold_font;
+	font.SetSize(16.8f);
+	const char* const text = "Wide iiii MMMM";
+	const QString family = QFontInfo(ReferenceQFont(font)).family();
+	const float width = font.StringWidth(text);
+	const QFont original = QGuiApplication::font();
+	QFont serif = original;
+	serif.setFamily(QStringLiteral("DejaVu Serif"));
+	if (QFontInfo(serif).family() == QFontInfo(original).family())
+		GTEST_SKIP() << "no second font family to change to";
+
+	QGuiApplication::setFont(serif);
+	const QString changedFamily = QFontInfo(ReferenceQFont(font)).family();
+	const float changedWidth = font.StringWidth(text);
+	QGuiApplication::setFont(original);
+	EXPECT_EQ(changedFamily, QFontInfo(serif).family());
+	EXPECT_NE(changedWidth, width);
+	EXPECT_EQ(QFontInfo(ReferenceQFont(font)).family(), family);
+	EXPECT_FLOAT_EQ(font.StringWidth(text), width);
 }
 
 TEST_F(DrawingTest, ScreenShowsTheBackingImage)
