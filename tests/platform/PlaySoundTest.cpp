@@ -24,6 +24,8 @@ constexpr int16_t kLongValue = 4000;
 constexpr int kLongMilliseconds = 300;
 constexpr int16_t kShortValue = 2000;
 constexpr int kShortMilliseconds = 100;
+// A short sound whose value no sum of the others comes near.
+constexpr int16_t kLoneValue = 3000;
 constexpr long kLongFrames = kSampleRate * kLongMilliseconds / 1000;
 constexpr long kShortFrames = kSampleRate * kShortMilliseconds / 1000;
 constexpr std::uintmax_t kBytesPerSecond = kSampleRate * 4;
@@ -41,6 +43,7 @@ public:
 		setenv("SDL_DISKAUDIOFILE", sOutput.c_str(), 1);
 		WriteConstantAiff(sDirectory / "long.AIFF", kLongValue, kLongMilliseconds);
 		WriteConstantAiff(sDirectory / "short.AIFF", kShortValue, kShortMilliseconds);
+		WriteConstantAiff(sDirectory / "lone.AIFF", kLoneValue, kShortMilliseconds);
 		std::ofstream(sDirectory / "text.AIFF") << "1+2\n";
 	}
 	void TearDown() override { fs::remove_all(sDirectory); }
@@ -153,11 +156,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PlaySoundTest, MoreSoundsThanChannelsStillPlayTheNewest)
 {
 	const entry_ref shortSound = Ref("short.AIFF");
+	const entry_ref loneSound = Ref("lone.AIFF");
 	for (int i = 0; i < 40; i++)
 		ASSERT_EQ(play_sound(&shortSound, true, false, true), B_OK) << "sound " << i;
+	// The output after this point may still hold the tail of a sound started above, mixed before
+	// the mix-off sound stopped it; the newest sound is told apart by its value.
 	const std::uintmax_t from = OutputSize();
-	EXPECT_EQ(play_sound(&shortSound, false, false, false), B_OK);
-	EXPECT_NEAR(Count(OutputAfter(from), kShortValue), kShortFrames, kFrameTolerance);
+	EXPECT_EQ(play_sound(&loneSound, false, false, false), B_OK);
+	EXPECT_NEAR(Count(OutputAfter(from), kLoneValue), kShortFrames, kFrameTolerance);
 }
 
 TEST_F(PlaySoundTest, UnplayableInputFailsWithItsReason)
