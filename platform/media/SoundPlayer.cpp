@@ -1,6 +1,6 @@
 // Implemented: opening the audio device at the first sound or ahead of it on a thread (and never
 // again once that failed),
-// decoding a file into a mixer chunk, playing it alongside others or alone, a queue served by
+// decoding a file into a mixer chunk (or taking it from the cache), playing it alongside others or alone, a queue served by
 // one thread, waiting for a sound to end, and closing the device at exit.
 #include "platform/media/SoundPlayer.h"
 
@@ -47,15 +47,14 @@ status_t SoundPlayer::Play(const char* path, bool mix, bool queue, bool backgrou
 	ChunkPtr chunk = Load(path, status);
 	if (!chunk)
 		return status;
-	const Mix_Chunk* sound = chunk.get();
-	const auto duration = Duration(sound);
+	const auto duration = Duration(chunk.get());
 	if (queue) {
 		auto request = std::make_shared<Request>();
 		request->chunk = std::move(chunk);
 		Enqueue(request);
 		if (!background) {
 			fQueueChanged.wait(lock, [&] { return request->settled || fStopping; });
-			WaitUntilFinished(lock, request->channel, sound, duration);
+			WaitUntilFinished(lock, request->started, duration);
 		}
 		return B_OK;
 	}
@@ -63,11 +62,11 @@ status_t SoundPlayer::Play(const char* path, bool mix, bool queue, bool backgrou
 		DropQueue();
 		fMixer->HaltChannel(-1);
 	}
-	const int channel = Start(std::move(chunk));
-	if (channel < 0)
+	const Started started = Start(std::move(chunk));
+	if (started.channel < 0)
 		return B_ERROR;
 	if (!background)
-		WaitUntilFinished(lock, channel, sound, duration);
+		WaitUntilFinished(lock, started, duration);
 	return B_OK;
 }
 
@@ -116,16 +115,33 @@ bool SoundPlayer::EnsureOpen()
 
 SoundPlayer::ChunkPtr SoundPlayer::Load(const char* path, status_t& status)
 {
+	// The stamp is taken before the file is read: a change while it is read leaves a stamp that
+	// no longer matches, and the file is decoded again at the next play.
+	SoundCache::FileStamp stamp;
+	const bool stamped = SoundCache::Stamp(path, stamp);
+	if (stamped) {
+		if (ChunkPtr kept = fCache.Find(path, stamp)) {
+			status = B_OK;
+			return kept;
+		}
+	}
 	SDL_RWops* file = fMixer->RWFromFile(path, "rb");
 	if (file == nullptr) {
 		status = B_ENTRY_NOT_FOUND;
-		return ChunkPtr(nullptr, ChunkDeleter{fMixer});
+		return nullptr;
 	}
 	// The file is closed here: the mixer leaves it open on some of its failures even when asked
 	// to close it.
-	ChunkPtr chunk(fMixer->LoadWAV_RW(file, 0), ChunkDeleter{fMixer});
+	Mix_Chunk* decoded = fMixer->LoadWAV_RW(file, 0);
 	fMixer->RWclose(file);
-	status = chunk ? B_OK : B_BAD_DATA;
+	if (decoded == nullptr) {
+		status = B_BAD_DATA;
+		return nullptr;
+	}
+	ChunkPtr chunk(decoded, ChunkDeleter{fMixer});
+	if (stamped)
+		fCache.Keep(path, stamp, chunk);
+	status = B_OK;
 	return chunk;
 }
 
@@ -137,21 +153,21 @@ std::chrono::microseconds SoundPlayer::Duration(const Mix_Chunk* chunk) const
 	return std::chrono::microseconds(frames * 1000000 / fFrequency);
 }
 
-int SoundPlayer::Start(ChunkPtr chunk)
+SoundPlayer::Started SoundPlayer::Start(ChunkPtr chunk)
 {
 	int channel = fMixer->PlayChannelTimed(-1, chunk.get(), 0, -1);
 	if (channel < 0) {
 		// Every channel is busy: the sound that has played longest makes room.
 		const int oldest = fMixer->GroupOldest(-1);
 		if (oldest < 0)
-			return -1;
+			return {};
 		fMixer->HaltChannel(oldest);
 		channel = fMixer->PlayChannelTimed(oldest, chunk.get(), 0, -1);
 	}
 	if (channel < 0 || channel >= int(fChannels.size()))
-		return -1;
-	fChannels[channel] = std::move(chunk);
-	return channel;
+		return {};
+	fChannels[channel] = ChannelSound{std::move(chunk), ++fStarts};
+	return Started{channel, fChannels[channel].start};
 }
 
 void SoundPlayer::Enqueue(const std::shared_ptr<Request>& request)
@@ -172,16 +188,17 @@ void SoundPlayer::DropQueue()
 	fQueueChanged.notify_all();
 }
 
-bool SoundPlayer::IsPlaying(int channel, const Mix_Chunk* chunk) const
+bool SoundPlayer::IsPlaying(Started sound) const
 {
-	return channel >= 0 && fChannels[channel].get() == chunk && fMixer->Playing(channel) != 0;
+	return sound.channel >= 0 && fChannels[sound.channel].start == sound.start &&
+	       fMixer->Playing(sound.channel) != 0;
 }
 
-void SoundPlayer::WaitUntilFinished(std::unique_lock<std::mutex>& lock, int channel,
-                                    const Mix_Chunk* chunk, std::chrono::microseconds duration)
+void SoundPlayer::WaitUntilFinished(std::unique_lock<std::mutex>& lock, Started sound,
+                                    std::chrono::microseconds duration)
 {
 	const auto deadline = std::chrono::steady_clock::now() + duration + kFinishGrace;
-	while (!fStopping && IsPlaying(channel, chunk) && std::chrono::steady_clock::now() < deadline)
+	while (!fStopping && IsPlaying(sound) && std::chrono::steady_clock::now() < deadline)
 		fQueueChanged.wait_for(lock, kPollInterval);
 }
 
@@ -200,7 +217,7 @@ void SoundPlayer::ServeQueue()
 		}
 		std::shared_ptr<Request> request = fQueue.front();
 		fQueue.pop_front();
-		request->channel = Start(std::move(request->chunk));
+		request->started = Start(std::move(request->chunk));
 		request->settled = true;
 		fQueueChanged.notify_all();
 	}
@@ -223,6 +240,7 @@ void SoundPlayer::Close()
 	fMixer->HaltChannel(-1);
 	DropQueue();
 	fChannels.clear();
+	fCache.Clear();
 	fMixer->CloseAudio();
 	fMixer->Quit();
 	fState = DeviceState::kClosed;

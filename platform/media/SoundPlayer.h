@@ -3,6 +3,7 @@
 // play_sound; safe to call from any thread.
 #pragma once
 
+#include "platform/media/SoundCache.h"
 #include "platform/support/SupportDefs.h"
 
 #include <chrono>
@@ -33,12 +34,24 @@ private:
 		const MixerLibrary* mixer;
 		void operator()(Mix_Chunk* chunk) const;
 	};
-	using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
+	// Shared by the cache and the channels that play it; freed once none holds it.
+	using ChunkPtr = SoundCache::Chunk;
+
+	// What a mixer channel plays: the chunk last started on it, and which start that was.
+	struct ChannelSound {
+		ChunkPtr chunk;
+		std::uint64_t start = 0;
+	};
+	// Where a sound was started; channel -1 when it was not.
+	struct Started {
+		int channel = -1;
+		std::uint64_t start = 0;
+	};
 
 	// A queued sound; a waiting caller sees when the queue started or dropped it.
 	struct Request {
 		ChunkPtr chunk;
-		int channel = -1;
+		Started started;
 		bool settled = false;
 	};
 
@@ -50,11 +63,11 @@ private:
 	bool EnsureOpen();
 	ChunkPtr Load(const char* path, status_t& status);
 	std::chrono::microseconds Duration(const Mix_Chunk* chunk) const;
-	int Start(ChunkPtr chunk);
+	Started Start(ChunkPtr chunk);
 	void Enqueue(const std::shared_ptr<Request>& request);
 	void DropQueue();
-	bool IsPlaying(int channel, const Mix_Chunk* chunk) const;
-	void WaitUntilFinished(std::unique_lock<std::mutex>& lock, int channel, const Mix_Chunk* chunk,
+	bool IsPlaying(Started sound) const;
+	void WaitUntilFinished(std::unique_lock<std::mutex>& lock, Started sound,
 	                       std::chrono::microseconds duration);
 	void ServeQueue();
 	void Close();
@@ -66,8 +79,10 @@ private:
 
 	std::mutex fLock;
 	std::condition_variable fQueueChanged;
-	// The chunk last started on each mixer channel; freed once it has been played.
-	std::vector<ChunkPtr> fChannels;
+	// Each mixer channel's sound; its chunk is let go once another starts there.
+	std::vector<ChannelSound> fChannels;
+	std::uint64_t fStarts = 0;
+	SoundCache fCache;
 	std::deque<std::shared_ptr<Request>> fQueue;
 	std::thread fQueueThread;
 	std::thread fPrepareThread;

@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
+#include <thread>
 
 namespace fs = std::filesystem;
 using namespace sound_files;
@@ -26,6 +28,9 @@ constexpr int16_t kShortValue = 2000;
 constexpr int kShortMilliseconds = 100;
 // A short sound whose value no sum of the others comes near.
 constexpr int16_t kLoneValue = 3000;
+// A file that is kept after its first play, and what it is changed to.
+constexpr int16_t kKeptValue = 1200;
+constexpr int16_t kChangedValue = 1700;
 constexpr long kLongFrames = kSampleRate * kLongMilliseconds / 1000;
 constexpr long kShortFrames = kSampleRate * kShortMilliseconds / 1000;
 constexpr std::uintmax_t kBytesPerSecond = kSampleRate * 4;
@@ -44,6 +49,7 @@ public:
 		WriteConstantAiff(sDirectory / "long.AIFF", kLongValue, kLongMilliseconds);
 		WriteConstantAiff(sDirectory / "short.AIFF", kShortValue, kShortMilliseconds);
 		WriteConstantAiff(sDirectory / "lone.AIFF", kLoneValue, kShortMilliseconds);
+		WriteConstantAiff(sDirectory / "kept.AIFF", kKeptValue, kShortMilliseconds);
 		std::ofstream(sDirectory / "text.AIFF") << "1+2\n";
 	}
 	void TearDown() override { fs::remove_all(sDirectory); }
@@ -164,6 +170,44 @@ TEST_F(PlaySoundTest, MoreSoundsThanChannelsStillPlayTheNewest)
 	const std::uintmax_t from = OutputSize();
 	EXPECT_EQ(play_sound(&loneSound, false, false, false), B_OK);
 	EXPECT_NEAR(Count(OutputAfter(from), kLoneValue), kShortFrames, kFrameTolerance);
+}
+
+// The player keeps a decoded sound only once its file has not changed for a few seconds; the file
+// is written before the first test, so this waits for what is left of that time.
+void WaitUntilKeepable(const fs::path& path)
+{
+	struct stat status {};
+	ASSERT_EQ(stat(path.c_str(), &status), 0);
+	std::this_thread::sleep_until(std::chrono::system_clock::from_time_t(status.st_ctim.tv_sec) +
+	                              std::chrono::milliseconds(3100));
+}
+
+TEST_F(PlaySoundTest, KeptSoundFollowsItsFile)
+{
+	const fs::path path = DiskAudio::sDirectory / "kept.AIFF";
+	WaitUntilKeepable(path);
+	const entry_ref kept = Ref("kept.AIFF");
+
+	// Played once alone, then twice at once from the one decoded sound: each plays whole, the
+	// last two mixed.
+	std::uintmax_t from = OutputSize();
+	ASSERT_EQ(play_sound(&kept, true, false, false), B_OK);
+	ASSERT_EQ(play_sound(&kept, true, false, true), B_OK);
+	ASSERT_EQ(play_sound(&kept, true, false, false), B_OK);
+	std::vector<int16_t> out = OutputAfter(from);
+	EXPECT_NEAR(Count(out, kKeptValue) + 2 * Count(out, 2 * kKeptValue), 3 * kShortFrames,
+	            3 * kFrameTolerance);
+
+	// Rewritten in place with the same size: the new sound plays, not the kept one.
+	WriteConstantAiff(path, kChangedValue, kShortMilliseconds);
+	from = OutputSize();
+	ASSERT_EQ(play_sound(&kept, true, false, false), B_OK);
+	out = OutputAfter(from);
+	EXPECT_NEAR(Count(out, kChangedValue), kShortFrames, kFrameTolerance);
+	EXPECT_EQ(Count(out, kKeptValue), 0);
+
+	fs::remove(path);
+	EXPECT_EQ(play_sound(&kept, true, false, false), B_ENTRY_NOT_FOUND);
 }
 
 TEST_F(PlaySoundTest, UnplayableInputFailsWithItsReason)
