@@ -26,6 +26,18 @@ export XDG_RUNTIME_DIR=$home QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY
 mkdir -p "$XDG_CONFIG_HOME"
 
+# Its arguments one a line, as given in odd rounds ($1) and reversed in even ones, so that no
+# program always takes its turn at the same place, after the same other program.
+turn_order() {
+  local round=$1
+  shift
+  if (( round % 2 )); then
+    printf '%s\n' "$@"
+  else
+    for (( i = $#; i >= 1; i-- )); do printf '%s\n' "${!i}"; done
+  fi
+}
+
 # The median of the numbers on standard input, one a line.
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
