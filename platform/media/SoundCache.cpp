@@ -72,9 +72,9 @@ void SoundCache::Keep(const std::string& path, const FileStamp& stamp, Chunk chu
 	                              [&](const Entry& e) { return e.path == path; }),
 	               fEntries.end());
 	if (fEntries.size() >= kMaxSounds) {
-		fEntries.erase(std::min_element(
-		    fEntries.begin(), fEntries.end(),
-		    [](const Entry& a, const Entry& b) { return a.lastUse < b.lastUse; }));
+		fEntries.erase(
+		    std::min_element(fEntries.begin(), fEntries.end(),
+		                     [](const Entry& a, const Entry& b) { return a.lastUse < b.lastUse; }));
 	}
 	fEntries.push_back(Entry{path, stamp, std::move(chunk), ++fUses});
 }

@@ -1,6 +1,6 @@
-// The process's sound output: decodes sound files into the mixer and plays them on the audio
-// device, which it opens at the first sound or ahead of it on a thread of its own. Behind
-// play_sound; safe to call from any thread.
+// The process's sound output: decodes sound files into the mixer (keeping small ones for their
+// next play) and plays them on the audio device, which it opens at the first sound or ahead of
+// it on a thread of its own. Behind play_sound; safe to call from any thread.
 #pragma once
 
 #include "platform/media/SoundCache.h"
