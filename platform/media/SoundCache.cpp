@@ -10,7 +10,8 @@
 namespace {
 
 constexpr std::size_t kMaxSounds = 8;
-// Longer sounds (about six seconds of the device's audio) are decoded at each play.
+// The most the kept sounds take together (about six seconds of the device's audio); a longer
+// sound is decoded at each play.
 constexpr Uint32 kMaxBytes = 1 << 20;
 // File times are kept in ticks as coarse as this on some file systems, so a file changed more
 // recently may change again without its stamp showing it.
@@ -71,12 +72,20 @@ void SoundCache::Keep(const std::string& path, const FileStamp& stamp, Chunk chu
 	fEntries.erase(std::remove_if(fEntries.begin(), fEntries.end(),
 	                              [&](const Entry& e) { return e.path == path; }),
 	               fEntries.end());
-	if (fEntries.size() >= kMaxSounds) {
+	while (fEntries.size() >= kMaxSounds || KeptBytes() + chunk->alen > kMaxBytes) {
 		fEntries.erase(
 		    std::min_element(fEntries.begin(), fEntries.end(),
 		                     [](const Entry& a, const Entry& b) { return a.lastUse < b.lastUse; }));
 	}
 	fEntries.push_back(Entry{path, stamp, std::move(chunk), ++fUses});
+}
+
+std::uint32_t SoundCache::KeptBytes() const
+{
+	std::uint32_t bytes = 0;
+	for (const Entry& entry : fEntries)
+		bytes += entry.chunk->alen;
+	return bytes;
 }
 
 void SoundCache::Clear()

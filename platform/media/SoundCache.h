@@ -33,11 +33,13 @@ public:
 	Chunk Find(const std::string& path, const FileStamp& stamp);
 	// Keeps `chunk`, decoded from `path` with `stamp`, unless it is large or the file changed so
 	// recently that a further change could carry the same times; the least recently played
-	// sound makes room.
+	// sounds make room, so that the kept sounds stay within a count and a size.
 	void Keep(const std::string& path, const FileStamp& stamp, Chunk chunk);
 	void Clear();
 
 private:
+	std::uint32_t KeptBytes() const;
+
 	struct Entry {
 		std::string path;
 		FileStamp stamp;
