@@ -53,8 +53,7 @@ bool SoundCache::Stamp(const char* path, FileStamp& stamp)
 
 SoundCache::Chunk SoundCache::Find(const std::string& path, const FileStamp& stamp)
 {
-	const auto entry = std::find_if(fEntries.begin(), fEntries.end(),
-	                                [&](const Entry& e) { return e.path == path; });
+	const auto entry = EntryFor(path);
 	if (entry == fEntries.end())
 		return nullptr;
 	if (!(entry->stamp == stamp)) {
@@ -69,15 +68,20 @@ void SoundCache::Keep(const std::string& path, const FileStamp& stamp, Chunk chu
 {
 	if (chunk == nullptr || chunk->alen > kMaxBytes || !Settled(stamp))
 		return;
-	fEntries.erase(std::remove_if(fEntries.begin(), fEntries.end(),
-	                              [&](const Entry& e) { return e.path == path; }),
-	               fEntries.end());
+	if (const auto old = EntryFor(path); old != fEntries.end())
+		fEntries.erase(old);
 	while (fEntries.size() >= kMaxSounds || KeptBytes() + chunk->alen > kMaxBytes) {
 		fEntries.erase(
 		    std::min_element(fEntries.begin(), fEntries.end(),
 		                     [](const Entry& a, const Entry& b) { return a.lastUse < b.lastUse; }));
 	}
 	fEntries.push_back(Entry{path, stamp, std::move(chunk), ++fUses});
+}
+
+std::vector<SoundCache::Entry>::iterator SoundCache::EntryFor(const std::string& path)
+{
+	return std::find_if(fEntries.begin(), fEntries.end(),
+	                    [&](const Entry& e) { return e.path == path; });
 }
 
 std::uint32_t SoundCache::KeptBytes() const

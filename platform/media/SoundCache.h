@@ -38,14 +38,15 @@ public:
 	void Clear();
 
 private:
-	std::uint32_t KeptBytes() const;
-
 	struct Entry {
 		std::string path;
 		FileStamp stamp;
 		Chunk chunk;
 		std::uint64_t lastUse = 0;
 	};
+
+	std::vector<Entry>::iterator EntryFor(const std::string& path);
+	std::uint32_t KeptBytes() const;
 
 	std::vector<Entry> fEntries;
 	std::uint64_t fUses = 0;

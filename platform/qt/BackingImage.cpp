@@ -7,6 +7,8 @@
 
 #include "platform/qt/LaidOutText.h"
 
+#include <QTransform>
+
 namespace {
 
 QImage PatternTile(const pattern& fill, QColor high, QColor low, bool keepLow)
@@ -170,13 +172,14 @@ void BackingImage::DrawText(QPointF start, const LaidOutText& text, qreal scale,
 {
 	if (scale <= 0)
 		return;
-	const QRectF box(start.x(), start.y() - text.Ascent() * scale, text.Width() * scale,
-	                 (text.Ascent() + text.Descent()) * scale);
+	// From the text's reference pixels, baseline at 0, to units.
+	const QTransform placed = QTransform::fromTranslate(start.x(), start.y()).scale(scale, scale);
+	const QRectF box =
+	    placed.mapRect(QRectF(0, -text.Ascent(), text.Width(), text.Ascent() + text.Descent()));
 	const QRect dirty = box.toAlignedRect().adjusted(-2, -2, 2, 2);
 	auto draw = [&](QPainter& painter) {
 		painter.setRenderHint(QPainter::TextAntialiasing);
-		painter.translate(start);
-		painter.scale(scale, scale);
+		painter.setTransform(placed, true);
 		painter.setPen(color);
 		text.Draw(painter, QPointF(0, 0));
 	};
@@ -185,11 +188,7 @@ void BackingImage::DrawText(QPointF start, const LaidOutText& text, qreal scale,
 		// whose line box reaches its key's bevel still goes straight into the image. The boxes
 		// are looked up only where the painting's clip is not all background: the display's
 		// text, over its strip just filled, needs none.
-		auto ink = [&] {
-			const QRectF glyphs = text.InkBox();
-			return QRectF(start.x() + glyphs.x() * scale, start.y() + glyphs.y() * scale,
-			              glyphs.width() * scale, glyphs.height() * scale);
-		};
+		auto ink = [&] { return placed.mapRect(text.InkBox()); };
 		PaintAgainst(dirty, ink, *background, draw);
 	} else {
 		Paint(dirty, draw);
@@ -203,9 +202,7 @@ QRect BackingImage::DeviceReach(const QRectF& units) const
 	if (units.isEmpty())
 		return QRect();
 	const qreal dpr = DevicePixelRatio();
-	return QRectF(units.x() * dpr, units.y() * dpr, units.width() * dpr, units.height() * dpr)
-	    .toAlignedRect()
-	    .adjusted(-2, -2, 2, 2);
+	return QTransform::fromScale(dpr, dpr).mapRect(units).toAlignedRect().adjusted(-2, -2, 2, 2);
 }
 
 bool BackingImage::Holds(const QRect& device, QRgb pixel) const
