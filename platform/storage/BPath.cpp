@@ -1,23 +1,62 @@
 // BPath: absolute, lexically normalised path texts.
 #include "platform/storage/BPath.h"
 
-#include <filesystem>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <memory>
+#include <string_view>
+#include <unistd.h>
 
 #include "platform/storage/entry_ref.h"
 
 namespace {
 
-// The absolute, normalised form of text, without a trailing slash; empty when it has none.
-std::string Normalise(const std::filesystem::path& text)
+// Adds the parts of text to normal, an absolute path without a trailing slash ("" for the
+// root): empty parts and "." are skipped, and ".." takes away the last part (none at the root).
+void AppendParts(std::string& normal, std::string_view text)
 {
-	std::error_code error;
-	std::filesystem::path absolute = std::filesystem::absolute(text, error);
-	if (error)
+	while (!text.empty()) {
+		const size_t slash = text.find('/');
+		const std::string_view part = text.substr(0, slash);
+		text.remove_prefix(slash == std::string_view::npos ? text.size() : slash + 1);
+		if (part.empty() || part == ".")
+			continue;
+		if (part == "..")
+			normal.erase(normal.empty() ? 0 : normal.rfind('/'));
+		else
+			normal.append("/").append(part);
+	}
+}
+
+// The current working directory; empty when it cannot be read (it was removed, or it is out
+// of reach). A buffer on the stack serves all but the deepest directories: the allocating
+// form of getcwd costs more than the system call.
+std::string WorkingDirectory()
+{
+	char directory[PATH_MAX];
+	if (getcwd(directory, sizeof directory) != nullptr)
+		return directory;
+	if (errno != ERANGE)
 		return {};
-	std::string normal = absolute.lexically_normal().string();
-	while (normal.size() > 1 && normal.back() == '/')
-		normal.pop_back();
-	return normal;
+	const std::unique_ptr<char, decltype(&free)> deep(getcwd(nullptr, 0), &free);
+	return deep ? deep.get() : std::string();
+}
+
+// The absolute, normalised form of text, without a trailing slash; empty when text is relative
+// and the working directory cannot be read. Written out rather than through std::filesystem:
+// a key click makes several of these, and the library's path objects cost ten times as much.
+std::string Normalise(std::string_view text)
+{
+	std::string normal;
+	if (text.front() != '/') {
+		const std::string directory = WorkingDirectory();
+		if (directory.empty())
+			return {};
+		AppendParts(normal, directory);
+	}
+	AppendParts(normal, text);
+	return normal.empty() ? "/" : normal;
 }
 
 } // namespace
@@ -40,9 +79,9 @@ status_t BPath::SetTo(const char* path, const char* leaf)
 		return fStatus;
 	}
 	// Built before the old path is dropped: path may point into it.
-	std::filesystem::path full(path);
+	std::string full(path);
 	if (leaf != nullptr)
-		full /= leaf;
+		full.append("/").append(leaf);
 	fPath = Normalise(full);
 	fStatus = fPath.empty() ? B_BAD_VALUE : B_OK;
 	return fStatus;

@@ -156,6 +156,42 @@ TEST(PathTest, NormalisesAndSplitsPaths)
 	EXPECT_STREQ(path.Path(), "/tmp/a/c/leaf");
 }
 
+// The path text is the standard library's lexical normal form of the absolute path, without a
+// trailing slash.
+TEST_F(StorageTest, PathsAreTheLexicalNormalFormOfTheAbsolutePath)
+{
+	const std::string old = fs::current_path();
+	ASSERT_EQ(chdir(fRoot.c_str()), 0);
+	const char* const cases[] = {
+		"/", "//", "/.", "/..", "/../..", "/a/..", "/a/../..", "/a/b/../../c", "/a/./b/.",
+		"/a//b///c//", "/a/b/..", "/.a/..b/...", "/a/b/../..", "/a/ b /c",
+		"a", "./a", "../a", "../../../../../../../../a", "a/..", ".", "..", "a/b/../../..",
+		"a//./b/", "key.AIFF",
+	};
+	for (const char* text : cases) {
+		SCOPED_TRACE(text);
+		std::string expected = fs::absolute(text).lexically_normal().string();
+		while (expected.size() > 1 && expected.back() == '/')
+			expected.pop_back();
+		BPath path(text);
+		ASSERT_EQ(path.InitCheck(), B_OK);
+		EXPECT_EQ(path.Path(), expected);
+	}
+	ASSERT_EQ(chdir(old.c_str()), 0);
+}
+
+TEST_F(StorageTest, RelativePathsFailWhereTheWorkingDirectoryIsGone)
+{
+	const std::string old = fs::current_path();
+	ASSERT_EQ(mkdir(Path("gone").c_str(), 0700), 0);
+	ASSERT_EQ(chdir(Path("gone").c_str()), 0);
+	ASSERT_EQ(rmdir(Path("gone").c_str()), 0);
+	EXPECT_EQ(BPath("key.AIFF").InitCheck(), B_BAD_VALUE);
+	EXPECT_EQ(BEntry("key.AIFF").InitCheck(), B_BAD_VALUE);
+	EXPECT_STREQ(BPath("/a/../b").Path(), "/b");
+	ASSERT_EQ(chdir(old.c_str()), 0);
+}
+
 TEST_F(StorageTest, RelativePathsAreTakenAgainstTheWorkingDirectory)
 {
 	std::string old = fs::current_path();
