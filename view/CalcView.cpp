@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "engine/Parser.h"
 #include "platform/app/AppDefs.h"
@@ -39,6 +40,10 @@ constexpr rgb_color kTextColor = {255, 255, 255, 0};
 constexpr rgb_color kDefaultArchiveColor = {128, 128, 128, 0};
 
 BArchivableRegistrar sRegistrar("CalcView", CalcView::Instantiate);
+
+// What the display shows besides the keys' codes: results ("-1.5", "2e+20", "inf", "nan")
+// and "error!".
+constexpr char kResultCharacters[] = "0123456789.-+ einfaro!";
 
 // The accessible children: the display strip, then the keys.
 constexpr int32 kDisplayChild = 0;
@@ -77,6 +82,24 @@ entry_ref FeedbackSoundRef(const char* soundFile)
 	}
 	entry.GetRef(&ref);
 	return ref;
+}
+
+// The characters the display may show, each once: the printable ASCII of the keys' codes and
+// of results.
+std::string DisplayCharacters(const CalcKeypad& keypad)
+{
+	std::string characters;
+	auto add = [&characters](char c) {
+		if (c >= ' ' && c <= '~' && characters.find(c) == std::string::npos)
+			characters += c;
+	};
+	for (int32 i = 0; i < keypad.CountKeys(); i++) {
+		for (const char* c = keypad.KeyAt(i).code; *c != '\0'; c++)
+			add(*c);
+	}
+	for (const char c : std::string_view(kResultCharacters))
+		add(c);
+	return characters;
 }
 
 } // namespace
@@ -399,7 +422,13 @@ void CalcView::DrawDisplay(BRect updateRect, const Geometry& layout)
 	SetHighColor(kTextColor);
 	SetLowColor(fDisplayColor);
 	SetDrawingMode(B_OP_COPY);
-	SetFontSize(layout.displayHeight * kTextSizeRatio);
+	const float textSize = layout.displayHeight * kTextSizeRatio;
+	SetFontSize(textSize);
+	// So that the first keys, each with glyphs new at their place, draw as fast as later ones.
+	if (textSize != fPreparedTextSize) {
+		PrepareGlyphs(DisplayCharacters(*fKeypad).c_str());
+		fPreparedTextSize = textSize;
+	}
 	// Flush right; of a long text the platform lays out only the end that shows.
 	DrawStringFlushRight(
 	    fDisplayText->String(),

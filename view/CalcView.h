@@ -144,4 +144,6 @@ private:
 	CalcOptionsWindow* fOptionsWindow;
 	// Auto Num Lock could not set the keyboard's locks when the view last took the focus.
 	bool fKeypadByPosition = false;
+	// The display's font size whose glyphs were last readied (0 for none).
+	float fPreparedTextSize = 0;
 };

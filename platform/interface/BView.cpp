@@ -14,9 +14,11 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <string>
 
 #include "platform/app/BMessage.h"
 #include "platform/interface/BWindow.h"
+#include "platform/qt/AfterFirstFrame.h"
 #include "platform/qt/FontMapping.h"
 #include "platform/qt/Geometry.h"
 #include "platform/qt/LaidOutText.h"
@@ -308,6 +310,17 @@ void BView::DrawStringFlushRight(const char* text, BPoint end)
 	fPrivate->Image()->DrawText(QPointF(end.x - shown.Width() * scale, end.y), shown, scale,
 	                            ToOpaqueQColor(fHighColor),
 	                            TextBackground(fDrawingMode, fLowColor));
+}
+
+void BView::PrepareGlyphs(const char* characters)
+{
+	const qreal scale = ReferenceScale(fFont);
+	if (!CanDraw() || characters == nullptr || *characters == '\0' || scale <= 0)
+		return;
+	RunAfterFirstFrame([text = std::string(characters), font = ReferenceQFont(fFont), scale,
+	                    ratio = fPrivate->Image()->DevicePixelRatio()] {
+		BackingImage::PrepareGlyphs(LaidOutText(text, font), scale, ratio);
+	});
 }
 
 float BView::FlushRightStringWidth(const char* text, float limit) const

@@ -114,6 +114,11 @@ public:
 	// The width that UTF-8 text drawn flush right at x = limit covers of 0 ... limit: its own
 	// width, or limit where it is wider. Measured as far as it can show, as above.
 	float FlushRightStringWidth(const char* text, float limit) const;
+	// Readies the glyphs of the UTF-8 characters in the current font for drawing, an extension
+	// of this platform: after the process's first frame, outside any event, the toolkit
+	// rasterises them at every sub-pixel placement, so that the first strings drawn with them
+	// cost what later ones do. For a view attached to a window; the view may go meanwhile.
+	void PrepareGlyphs(const char* characters);
 	// A batch of at most count lines, drawn in the order added when the batch ends; each line
 	// covers both of its end points.
 	void BeginLineArray(int32 count);

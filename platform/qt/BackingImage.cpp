@@ -177,12 +177,7 @@ void BackingImage::DrawText(QPointF start, const LaidOutText& text, qreal scale,
 	const QRectF box =
 	    placed.mapRect(QRectF(0, -text.Ascent(), text.Width(), text.Ascent() + text.Descent()));
 	const QRect dirty = box.toAlignedRect().adjusted(-2, -2, 2, 2);
-	auto draw = [&](QPainter& painter) {
-		painter.setRenderHint(QPainter::TextAntialiasing);
-		painter.setTransform(placed, true);
-		painter.setPen(color);
-		text.Draw(painter, QPointF(0, 0));
-	};
+	auto draw = [&](QPainter& painter) { PaintText(painter, placed, text, color); };
 	if (background) {
 		// The glyphs' ink, which a text's line box often holds with room to spare: a label
 		// whose line box reaches its key's bevel still goes straight into the image. The boxes
@@ -192,6 +187,36 @@ void BackingImage::DrawText(QPointF start, const LaidOutText& text, qreal scale,
 		PaintAgainst(dirty, ink, *background, draw);
 	} else {
 		Paint(dirty, draw);
+	}
+}
+
+void BackingImage::PaintText(QPainter& painter, const QTransform& placed, const LaidOutText& text,
+                             QColor color)
+{
+	painter.setRenderHint(QPainter::TextAntialiasing);
+	painter.setTransform(placed, true);
+	painter.setPen(color);
+	text.Draw(painter, QPointF(0, 0));
+}
+
+void BackingImage::PrepareGlyphs(const LaidOutText& text, qreal scale, qreal devicePixelRatio)
+{
+	if (scale <= 0 || devicePixelRatio <= 0 || text.Width() <= 0)
+		return;
+	const qreal height = text.Ascent() + text.Descent();
+	const QSizeF device = QSizeF(text.Width() + height, 2 * height) * scale * devicePixelRatio;
+	QImage scratch(device.toSize() + QSize(4, 4), QImage::Format_ARGB32_Premultiplied);
+	QPainter painter(&scratch);
+	painter.scale(devicePixelRatio, devicePixelRatio);
+	// Qt keeps a glyph for each quarter of a device pixel it may start at across. The text goes
+	// once to the middle of each quarter, so that rounding cannot put two into one.
+	for (int quarter = 0; quarter < 4; ++quarter) {
+		const qreal offset = (quarter + 0.5) / 4 / devicePixelRatio;
+		painter.save();
+		PaintText(painter,
+		          QTransform::fromTranslate(offset, text.Ascent() * scale).scale(scale, scale),
+		          text, Qt::black);
+		painter.restore();
 	}
 }
 

@@ -45,10 +45,18 @@ public:
 	void DrawText(QPointF start, const LaidOutText& text, qreal scale, QColor color,
 	              std::optional<QColor> background = std::nullopt);
 
+	// Has Qt rasterise the glyphs of text as DrawText draws it at scale on an image of
+	// devicePixelRatio, at each quarter of a device pixel a glyph may start at, into a scratch
+	// image. Qt keeps the glyphs it rasterises, so the first DrawText of them then costs what a
+	// later one does. Needs no backing image, so it may run when the view that asked is gone.
+	static void PrepareGlyphs(const LaidOutText& text, qreal scale, qreal devicePixelRatio);
+
 	// For the widget's paint event.
 	void CopyTo(QPainter& painter, const QRect& area) const;
 
 private:
+	static void PaintText(QPainter& painter, const QTransform& placed, const LaidOutText& text,
+	                      QColor color);
 	// Paints into the image with a painter in device pixels, then flushes dirty (units) to the
 	// screen.
 	template <typename Painting> void PaintDevice(const QRect& dirty, Painting&& painting)

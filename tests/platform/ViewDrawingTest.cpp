@@ -422,6 +422,48 @@ TEST_F(DrawingTest, ScreenShowsTheBackingImage)
 	EXPECT_EQ(screenPixel(61, 70), sWhite);
 }
 
+// Readying glyphs draws nothing into any view, changes nothing the text draws afterwards, and
+// the readying, which runs later, outlives the view that asked for it.
+TEST_F(DrawingTest, PreparedGlyphsLeaveTheViewAsItWasAndOutliveIt)
+{
+	auto drawText = [](BView* view) {
+		view->SetFont(be_bold_font);
+		view->SetFontSize(16.8f);
+		view->SetHighColor(255, 255, 255);
+		view->SetLowColor(0, 0, 255);
+		view->DrawString("8+x", BPoint(20.3f, 50.4f));
+	};
+	Paint([&](BView* view) {
+		view->SetHighColor(0, 0, 255);
+		view->FillRect(view->Bounds());
+		drawText(view);
+	});
+	const QImage unprepared = Image();
+	Paint([](BView* view) {
+		view->SetHighColor(0, 0, 255);
+		view->FillRect(view->Bounds());
+		view->SetFontSize(16.8f);
+		view->PrepareGlyphs("8+x");
+		view->PrepareGlyphs("");
+		view->PrepareGlyphs(nullptr);
+	});
+	const QImage filled = Image();
+	ProcessEvents();
+	EXPECT_EQ(Image(), filled);
+	Paint(drawText);
+	EXPECT_EQ(Image(), unprepared);
+
+	auto* gone = new RecordingView(BRect(0, 0, 50, 50), "gone");
+	fWindow->Lock();
+	fWindow->AddChild(gone);
+	gone->SetFontSize(30);
+	gone->PrepareGlyphs("0123456789");
+	fWindow->RemoveChild(gone);
+	fWindow->Unlock();
+	delete gone;
+	ProcessEvents();
+}
+
 TEST_F(DrawingTest, DrawingOutsideAWindowDoesNothing)
 {
 	RecordingView loose(BRect(0, 0, 10, 10), "loose");
