@@ -203,12 +203,17 @@ void ApplicationPrivate::MakeQApplication(int argc, char** argv)
 // Wayland's app id and what task bars match windows with), and the icon every window carries.
 // The icon comes after the first frame: decoding it took a sixth of the time to the first frame.
 // The heap pages that starting and decoding used and freed are then handed back to the system.
+// From then on small freed blocks are no longer held in the allocator's fast bins: the first
+// larger allocation after a run of frees (a painter's state, on the first key) merged every
+// block held there, 35K instructions, where the per-thread cache serves what is freed and taken
+// again as fast.
 void ApplicationPrivate::SetDesktopIdentity()
 {
 	const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
 	QGuiApplication::setDesktopFileName(program);
 	RunAfterFirstFrame([program] {
 		QGuiApplication::setWindowIcon(ProgramIcon(program));
+		mallopt(M_MXFAST, 0);
 		malloc_trim(0);
 	});
 }
