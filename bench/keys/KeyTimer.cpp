@@ -6,6 +6,8 @@
 //   keys_timer [--presses N] PROGRAM [ARGS...]
 // prints one line per timed key, "CASE FIRST_MS BURST_MS":
 //   first   the first key after the first frame (a digit, on an empty display)
+//   opening each key of "1234*6789=" typed next, once a start: the first keys that draw their
+//           glyphs at places new to the process
 //   digit   a digit on an empty display
 //   bs      Backspace after "12345"
 //   equals  "=" after "12345*6789"
@@ -47,6 +49,9 @@ struct Case {
 	const char* prepare; // typed untimed after Escape
 	KeySym key;
 };
+
+// Typed key by key after the first key.
+constexpr char kOpening[] = "1234*6789=";
 
 const Case sCases[] = {
     {"digit", "", XK_5},
@@ -108,15 +113,17 @@ public:
 		            Milliseconds(burst.last - fPressed).count());
 	}
 
-private:
 	static KeySym SymbolFor(char c)
 	{
 		if (c == '*')
 			return XK_KP_Multiply;
+		if (c == '=')
+			return XK_equal;
 		const char name[2] = {c, '\0'};
 		return XStringToKeysym(name);
 	}
 
+private:
 	void Drain()
 	{
 		while (XPending(fDisplay) > 0) {
@@ -168,6 +175,13 @@ bool RunCases(KeyTimer& timer, int presses)
 	if (!first.damaged)
 		return false;
 	timer.Print("first", first);
+	timer.Press(XK_Escape);
+	for (const char* c = kOpening; *c != '\0'; c++) {
+		const Burst opening = timer.Press(KeyTimer::SymbolFor(*c));
+		if (!opening.damaged)
+			return false;
+		timer.Print("opening", opening);
+	}
 	for (int i = 0; i < presses; i++) {
 		for (const Case& one : sCases) {
 			timer.Press(XK_Escape);
