@@ -11,7 +11,6 @@
 #include "platform/interface/BButton.h"
 #include "platform/interface/BCheckBox.h"
 #include "platform/interface/InterfaceDefs.h"
-#include "platform/media/PlaySound.h"
 #include "view/CalcView.h"
 
 namespace {
@@ -66,7 +65,7 @@ void CalcOptionsWindow::WriteBack()
 		fOptions->autoNumLock = fAutoNumLockBox->Value() == B_CONTROL_ON ? 1 : 0;
 		fOptions->audioFeedback = fAudioFeedbackBox->Value() == B_CONTROL_ON ? 1 : 0;
 		if (fOptions->audioFeedback)
-			prepare_sound_output();
+			CalcView::PrepareAudioFeedback();
 	}
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -66,6 +67,10 @@ void AddTextField(BMessage* message, const BString& text)
 	message->what = B_MIME_DATA;
 	message->AddData("text/plain", B_MIME_TYPE, text.String(), text.Length());
 }
+
+// The feedback sounds: a key's click, and the sound of "=".
+constexpr char kKeySound[] = "key.AIFF";
+constexpr char kEqualsSound[] = "zimp.AIFF";
 
 // The feedback sound's file: in the working directory first, where the program has always
 // looked; else among the sounds installed with the program, wherever it was started from.
@@ -290,7 +295,7 @@ void CalcView::PressKey(int index)
 			if (EvaluateAndShow())
 				return;
 		} else if (fOptions->audioFeedback) {
-			PlayFeedback("key.AIFF", true);
+			PlayFeedback(kKeySound, true);
 		}
 	}
 	DisplayTextChanged();
@@ -317,13 +322,19 @@ void CalcView::KeyDown(const char* bytes, int32 numBytes)
 		PressKey(index);
 }
 
+void CalcView::PrepareAudioFeedback()
+{
+	const entry_ref sounds[] = {FeedbackSoundRef(kKeySound), FeedbackSoundRef(kEqualsSound)};
+	prepare_sound_output(sounds, int32(std::size(sounds)));
+}
+
 // With Audio Feedback on, the sound output is readied after the first frame, so that the
 // first key does not wait for it.
 void CalcView::AttachedToWindow()
 {
 	BView::AttachedToWindow();
 	if (fOptions->audioFeedback)
-		prepare_sound_output();
+		PrepareAudioFeedback();
 }
 
 void CalcView::MakeFocus(bool focus)
@@ -358,7 +369,7 @@ bool CalcView::EvaluateAndShow()
 		return false;
 	}
 	if (fOptions->audioFeedback)
-		PlayFeedback("zimp.AIFF", false);
+		PlayFeedback(kEqualsSound, false);
 
 	std::string text(fDisplayText->String());
 	ParseInfo info;

@@ -56,6 +56,9 @@ public:
 	void PerformAccessibleAction(int32 index, uint32 action) override;
 
 	static BArchivable* Instantiate(BMessage* archive);
+	// Readies the sound output and decodes the feedback sounds, after the first frame, so that
+	// neither the first key nor the first "=" with Audio Feedback on waits for them.
+	static void PrepareAudioFeedback();
 
 	void PressKey(int index);
 	void PressKey(const char* label);

@@ -6,6 +6,9 @@
 #include "platform/qt/AfterFirstFrame.h"
 #include "platform/storage/entry_ref.h"
 
+#include <string>
+#include <vector>
+
 status_t play_sound(const entry_ref* soundRef, bool mix, bool queue, bool background)
 {
 	if (soundRef == nullptr || !soundRef->IsSet())
@@ -13,7 +16,14 @@ status_t play_sound(const entry_ref* soundRef, bool mix, bool queue, bool backgr
 	return SoundPlayer::Default().Play(soundRef->Path(), mix, queue, background);
 }
 
-void prepare_sound_output()
+void prepare_sound_output(const entry_ref* sounds, int32 count)
 {
-	RunAfterFirstFrame([] { SoundPlayer::Default().PrepareInBackground(); });
+	std::vector<std::string> paths;
+	for (int32 i = 0; sounds != nullptr && i < count; i++) {
+		if (sounds[i].IsSet())
+			paths.emplace_back(sounds[i].Path());
+	}
+	RunAfterFirstFrame([paths = std::move(paths)]() mutable {
+		SoundPlayer::Default().PrepareInBackground(std::move(paths));
+	});
 }

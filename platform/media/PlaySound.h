@@ -1,7 +1,7 @@
 // Plays a sound file (AIFF, or WAVE) on the default audio device. Nothing audio is loaded until
-// the first sound or prepare_sound_output: either loads the mixer and opens the device. Without a device, or with a
-// file that cannot be read or decoded, play_sound fails quietly: it returns an error and plays
-// nothing, and after a device failed to open it does not try again.
+// the first sound or prepare_sound_output: either loads the mixer and opens the device. Without
+// a device, or with a file that cannot be read or decoded, play_sound fails quietly: it returns
+// an error and plays nothing, and after a device failed to open it does not try again.
 #pragma once
 
 #include "platform/support/SupportDefs.h"
@@ -23,6 +23,8 @@ status_t play_sound(const entry_ref* soundRef, bool mix, bool queue, bool backgr
 // Readies the sound output for a program that is about to play sounds: once the process's first
 // frame is on the screen, loads the mixer and opens the audio device on a thread of its own, so
 // that neither the first frame nor the first play_sound waits for them (a play_sound while they
-// are being readied waits for the rest). Returns at once. Without a device it fails quietly, as
-// play_sound does; after that, and once the device is open, it does nothing.
-void prepare_sound_output();
+// are being readied waits for the rest). The count sounds given, those the program is about to
+// play, are decoded there too and kept as play_sound keeps what it plays, so that their first
+// play costs what a later one does. Returns at once. Without a device it fails quietly, as
+// play_sound does; after that it does nothing, and once the device is open it only decodes.
+void prepare_sound_output(const entry_ref* sounds = nullptr, int32 count = 0);

@@ -1,5 +1,5 @@
 // Implemented: opening the audio device at the first sound or ahead of it on a thread (and never
-// again once that failed), decoding a file into a mixer chunk or taking it from the cache,
+// again once that failed; the same thread decodes the sounds it is asked to ahead), decoding a file into a mixer chunk or taking it from the cache,
 // playing it alongside others or alone, a queue served by one thread, waiting for a sound to
 // end, and closing the device at exit.
 #include "platform/media/SoundPlayer.h"
@@ -70,19 +70,34 @@ status_t SoundPlayer::Play(const char* path, bool mix, bool queue, bool backgrou
 	return B_OK;
 }
 
-void SoundPlayer::PrepareInBackground()
+void SoundPlayer::PrepareInBackground(std::vector<std::string> sounds)
 {
 	std::lock_guard lock(fLock);
-	if (fState != DeviceState::kClosed || fStopping || fPrepareThread.joinable())
+	if (fStopping || fState == DeviceState::kFailed ||
+	    (fState == DeviceState::kOpen && sounds.empty()))
 		return;
+	fSoundsToDecode.insert(fSoundsToDecode.end(), sounds.begin(), sounds.end());
+	// The thread runs wholly under the lock: one not yet done has not started, and takes these
+	// sounds too; one done is joined (it no longer needs the lock) to make room for the next.
+	if (fPrepareThread.joinable()) {
+		if (!fPrepareDone)
+			return;
+		fPrepareThread.join();
+	}
+	fPrepareDone = false;
 	fPrepareThread = std::thread([this] {
 		std::lock_guard lock(fLock);
-		if (fStopping)
-			return;
-		EnsureOpen();
+		if (!fStopping && EnsureOpen()) {
+			for (const std::string& path : fSoundsToDecode) {
+				status_t status = B_OK;
+				Load(path.c_str(), status);
+			}
+		}
+		fSoundsToDecode.clear();
 		// SDL keeps per-thread data (its error text) for a thread it did not start.
 		if (fMixer != nullptr)
 			fMixer->TLSCleanup();
+		fPrepareDone = true;
 	});
 }
 

@@ -11,6 +11,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -26,8 +27,10 @@ public:
 
 	// play_sound's three switches, as PlaySound.h describes them.
 	status_t Play(const char* path, bool mix, bool queue, bool background);
-	// Loads the mixer and opens the device on a thread of its own, unless that was done or tried.
-	void PrepareInBackground();
+	// On a thread of its own, loads the mixer and opens the device unless that was done or
+	// tried, then decodes the sound files given into the cache, so that their first Play finds
+	// them there. Without a device it does nothing more.
+	void PrepareInBackground(std::vector<std::string> sounds);
 
 private:
 	struct ChunkDeleter {
@@ -86,5 +89,9 @@ private:
 	std::deque<std::shared_ptr<Request>> fQueue;
 	std::thread fQueueThread;
 	std::thread fPrepareThread;
+	// The preparing thread has finished its work (it may not have exited yet).
+	bool fPrepareDone = false;
+	// What the preparing thread still has to decode.
+	std::vector<std::string> fSoundsToDecode;
 	bool fStopping = false;
 };

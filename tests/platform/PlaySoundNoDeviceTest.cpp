@@ -37,7 +37,7 @@ class PlaySoundWithoutDevice : public testing::TestWithParam<NoDeviceCase> {};
 	BEntry(sound.c_str()).GetRef(&ref);
 	// Without an application there is no frame to wait for: the device is tried at once.
 	if (prepared)
-		prepare_sound_output();
+		prepare_sound_output(&ref, 1);
 	bool allFailed = true;
 	for (bool background : {false, true, false})
 		allFailed = allFailed && play_sound(&ref, true, false, background) == B_ERROR;

@@ -14,7 +14,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -31,6 +34,8 @@ constexpr int16_t kLoneValue = 3000;
 // A file that is kept after its first play, and what it is changed to.
 constexpr int16_t kKeptValue = 1200;
 constexpr int16_t kChangedValue = 1700;
+// A file decoded ahead of its first play.
+constexpr int16_t kAheadValue = 2600;
 constexpr long kLongFrames = kSampleRate * kLongMilliseconds / 1000;
 constexpr long kShortFrames = kSampleRate * kShortMilliseconds / 1000;
 constexpr std::uintmax_t kBytesPerSecond = kSampleRate * 4;
@@ -50,6 +55,7 @@ public:
 		WriteConstantAiff(sDirectory / "short.AIFF", kShortValue, kShortMilliseconds);
 		WriteConstantAiff(sDirectory / "lone.AIFF", kLoneValue, kShortMilliseconds);
 		WriteConstantAiff(sDirectory / "kept.AIFF", kKeptValue, kShortMilliseconds);
+		WriteConstantAiff(sDirectory / "ahead.AIFF", kAheadValue, kShortMilliseconds);
 		std::ofstream(sDirectory / "text.AIFF") << "1+2\n";
 	}
 	void TearDown() override { fs::remove_all(sDirectory); }
@@ -208,6 +214,45 @@ TEST_F(PlaySoundTest, KeptSoundFollowsItsFile)
 
 	fs::remove(path);
 	EXPECT_EQ(play_sound(&kept, true, false, false), B_ENTRY_NOT_FOUND);
+}
+
+// Whether a file watched by an inotify descriptor was read (opened) within the timeout.
+bool WasOpened(int watch, std::chrono::milliseconds timeout)
+{
+	pollfd ready{watch, POLLIN, 0};
+	while (poll(&ready, 1, int(timeout.count())) > 0) {
+		alignas(inotify_event) char events[4096];
+		const ssize_t size = read(watch, events, sizeof events);
+		for (ssize_t at = 0; at < size;) {
+			const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+			if (event->mask & IN_OPEN)
+				return true;
+			at += ssize_t(sizeof(inotify_event) + event->len);
+		}
+	}
+	return false;
+}
+
+// A sound readied ahead is read before anything plays it, and its first play takes it from what
+// was decoded then, whole.
+TEST_F(PlaySoundTest, SoundReadiedAheadIsNotReadAgainAtItsFirstPlay)
+{
+	const fs::path path = DiskAudio::sDirectory / "ahead.AIFF";
+	WaitUntilKeepable(path);
+	const entry_ref ahead = Ref("ahead.AIFF");
+	const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+	ASSERT_GE(watch, 0);
+	ASSERT_GE(inotify_add_watch(watch, path.c_str(), IN_OPEN), 0);
+
+	// Without an application there is no frame to wait for: the sound is readied at once.
+	prepare_sound_output(&ahead, 1);
+	EXPECT_TRUE(WasOpened(watch, std::chrono::seconds(5)));
+
+	const std::uintmax_t from = OutputSize();
+	ASSERT_EQ(play_sound(&ahead, false, false, false), B_OK);
+	EXPECT_FALSE(WasOpened(watch, std::chrono::milliseconds(0)));
+	EXPECT_NEAR(Count(OutputAfter(from), kAheadValue), kShortFrames, kFrameTolerance);
+	close(watch);
 }
 
 TEST_F(PlaySoundTest, UnplayableInputFailsWithItsReason)
