@@ -1,7 +1,7 @@
 // Implemented: opening the audio device at the first sound or ahead of it on a thread (and never
-// again once that failed; the same thread decodes the sounds it is asked to ahead), decoding a file into a mixer chunk or taking it from the cache,
-// playing it alongside others or alone, a queue served by one thread, waiting for a sound to
-// end, and closing the device at exit.
+// again once that failed), decoding ahead on that thread the sounds it is given, decoding a file
+// into a mixer chunk or taking it from the cache, playing it alongside others or alone, a queue
+// served by one thread, waiting for a sound to end, and closing the device at exit.
 #include "platform/media/SoundPlayer.h"
 
 #include "platform/media/MixerLibrary.h"
