@@ -170,7 +170,6 @@ int IgnoreErrors(Display*, XErrorEvent*)
 
 bool RunCases(KeyTimer& timer, int presses)
 {
-	timer.Type("\x1b");
 	const Burst first = timer.Press(XK_5);
 	if (!first.damaged)
 		return false;
