@@ -58,7 +58,7 @@ void BackingImage::Resize(QSize size, qreal dpr)
 	constexpr int kMaxSide = 8192;
 	const QSize device(std::clamp(static_cast<int>(std::ceil(size.width() * dpr)), 0, kMaxSide),
 	                   std::clamp(static_cast<int>(std::ceil(size.height() * dpr)), 0, kMaxSide));
-	fImage = QImage(device, QImage::Format_ARGB32_Premultiplied);
+	fImage = QImage(device, kFormat);
 	fImage.setDevicePixelRatio(dpr);
 	fImage.fill(Qt::white);
 }
@@ -205,7 +205,7 @@ void BackingImage::PrepareGlyphs(const LaidOutText& text, qreal scale, qreal dev
 		return;
 	const qreal height = text.Ascent() + text.Descent();
 	const QSizeF device = QSizeF(text.Width() + height, 2 * height) * scale * devicePixelRatio;
-	QImage scratch(device.toSize() + QSize(4, 4), QImage::Format_ARGB32_Premultiplied);
+	QImage scratch(device.toSize() + QSize(4, 4), kFormat);
 	QPainter painter(&scratch);
 	painter.scale(devicePixelRatio, devicePixelRatio);
 	// Qt keeps a glyph for each quarter of a device pixel it may start at across. The text goes

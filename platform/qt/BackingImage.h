@@ -25,6 +25,10 @@ public:
 		QColor color;
 	};
 
+	// Every drawing is opaque, so the picture keeps no alpha: the copy to the screen is then a
+	// copy of rows, where a picture with alpha is blended pixel by pixel.
+	static constexpr QImage::Format kFormat = QImage::Format_RGB32;
+
 	explicit BackingImage(QWidget* widget) : fWidget(widget) {}
 
 	// The image for a widget of size units at dpr device pixels per unit; the content is lost.
@@ -100,7 +104,7 @@ private:
 		if (Holds(device, low) || Holds(DeviceReach(reach()) & device, low)) {
 			paintInto(DeviceView(), QPoint(0, 0));
 		} else {
-			QImage colours(device.size(), QImage::Format_ARGB32_Premultiplied);
+			QImage colours(device.size(), kFormat);
 			colours.fill(low);
 			paintInto(colours, device.topLeft());
 			QImage coverage(device.size(), QImage::Format_ARGB32_Premultiplied);
