@@ -1,5 +1,9 @@
 #include "bench/common/LaunchedProgram.h"
 
+#include <fstream>
+#include <string>
+
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -30,4 +34,24 @@ Window WaitForTopLevelMap(Display* display, std::chrono::steady_clock::time_poin
 		poll(&connection, 1, 5);
 	}
 	return None;
+}
+
+long long ProcessorNanoseconds(pid_t pid)
+{
+	const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+	DIR* directory = opendir(tasks.c_str());
+	if (directory == nullptr)
+		return -1;
+	long long total = 0;
+	while (const dirent* entry = readdir(directory)) {
+		if (entry->d_name[0] == '.')
+			continue;
+		// The first field is the time on the processor; a thread that has just ended reads 0.
+		std::ifstream statistics(tasks + "/" + entry->d_name + "/schedstat");
+		long long running = 0;
+		if (statistics >> running)
+			total += running;
+	}
+	closedir(directory);
+	return total;
 }

@@ -1,5 +1,6 @@
 // The outside timers' common steps: start the program under test with its standard output
-// silenced, and wait for its first top-level window to be mapped.
+// silenced, wait for its first top-level window to be mapped, and read the processor time the
+// program has used.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -15,3 +16,8 @@ pid_t LaunchQuietly(char** argv);
 // The first top-level (not override-redirect) window mapped on display, or None once the
 // deadline has passed. The caller selects SubstructureNotify on the root window beforehand.
 Window WaitForTopLevelMap(Display* display, std::chrono::steady_clock::time_point deadline);
+
+// The processor time all of the program's threads have run for so far, in nanoseconds, from
+// each thread's scheduler statistics; -1 when they cannot be read. Exact to the last switch of
+// each thread, so a program that is waiting has all its time counted.
+long long ProcessorNanoseconds(pid_t pid);

@@ -2,9 +2,10 @@
 // its window's first frame, then sends key presses with the X test extension and watches the
 // window's damage (the X damage extension). For each timed key it prints the milliseconds from
 // the press to the window's first damage and to the last damage of the burst that follows (the
-// burst ends after a quiet spell).
+// burst ends after a quiet spell), and the processor time the program spent meanwhile: its own
+// work on the key, without the waits for the X server and for the processor.
 //   keys_timer [--presses N] PROGRAM [ARGS...]
-// prints one line per timed key, "CASE FIRST_MS BURST_MS":
+// prints one line per timed key, "CASE FIRST_MS BURST_MS PROCESSOR_US":
 //   first   the first key after the first frame (a digit, on an empty display)
 //   opening each key of "1234*6789=" typed next, once a start: the first keys that draw their
 //           glyphs at places new to the process
@@ -63,11 +64,15 @@ struct Burst {
 	bool damaged = false;
 	Clock::time_point first;
 	Clock::time_point last;
+	long long processorNs = -1; // the program's, from the press to the burst's end
 };
 
 class KeyTimer {
 public:
-	KeyTimer(Display* display, int damageEvent) : fDisplay(display), fDamageEvent(damageEvent) {}
+	KeyTimer(Display* display, int damageEvent, pid_t program)
+	    : fDisplay(display), fDamageEvent(damageEvent), fProgram(program)
+	{
+	}
 
 	bool Attach(Window window)
 	{
@@ -88,11 +93,15 @@ public:
 	{
 		const KeyCode code = XKeysymToKeycode(fDisplay, symbol);
 		Drain();
+		const long long processorBefore = ProcessorNanoseconds(fProgram);
 		const Clock::time_point pressed = Clock::now();
 		XTestFakeKeyEvent(fDisplay, code, True, CurrentTime);
 		XFlush(fDisplay);
 		Burst burst = WaitForBurst(pressed + kKeyGiveUp, kQuiet);
 		burst.first = burst.damaged ? burst.first : pressed;
+		const long long processorAfter = ProcessorNanoseconds(fProgram);
+		if (processorBefore >= 0 && processorAfter >= processorBefore)
+			burst.processorNs = processorAfter - processorBefore;
 		fPressed = pressed;
 		XTestFakeKeyEvent(fDisplay, code, False, CurrentTime);
 		XFlush(fDisplay);
@@ -106,11 +115,12 @@ public:
 			Press(SymbolFor(*c));
 	}
 
-	// The milliseconds from the last press to the burst's first and last damage.
+	// The milliseconds from the last press to the burst's first and last damage, and the
+	// program's microseconds on the processor.
 	void Print(const char* name, const Burst& burst) const
 	{
-		std::printf("%s %.3f %.3f\n", name, Milliseconds(burst.first - fPressed).count(),
-		            Milliseconds(burst.last - fPressed).count());
+		std::printf("%s %.3f %.3f %.1f\n", name, Milliseconds(burst.first - fPressed).count(),
+		            Milliseconds(burst.last - fPressed).count(), double(burst.processorNs) / 1000);
 	}
 
 	static KeySym SymbolFor(char c)
@@ -160,6 +170,7 @@ private:
 
 	Display* fDisplay;
 	int fDamageEvent;
+	pid_t fProgram;
 	Clock::time_point fPressed;
 };
 
@@ -221,7 +232,7 @@ int main(int argc, char** argv)
 
 	const pid_t pid = LaunchQuietly(argv + i);
 	const Window window = WaitForTopLevelMap(display, Clock::now() + kGiveUp);
-	KeyTimer timer(display, damageEvent);
+	KeyTimer timer(display, damageEvent, pid);
 	const bool done = window != None && timer.Attach(window) && RunCases(timer, presses);
 	std::fflush(stdout);
 	kill(pid, SIGKILL);
