@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
 
 #include "platform/qt/LaidOutText.h"
 
@@ -31,18 +32,12 @@ QRect Span(QPoint a, QPoint b)
 	             QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
 }
 
-// Eight pixels a step, a loop of known length the compiler writes as vector stores at -O2,
-// which it does not do for std::fill.
+// A pixel is as wide as wchar_t, so the C library's wmemset, written for the processor at hand,
+// fills a row in half the instructions of the loop the compiler vectorises at -O2.
 void FillPixels(QRgb* row, int count, QRgb pixel)
 {
-	constexpr int kStep = 8;
-	int x = 0;
-	for (; x + kStep <= count; x += kStep) {
-		for (int i = 0; i < kStep; ++i)
-			row[x + i] = pixel;
-	}
-	for (; x < count; ++x)
-		row[x] = pixel;
+	static_assert(sizeof(wchar_t) == sizeof(QRgb));
+	std::wmemset(reinterpret_cast<wchar_t*>(row), static_cast<wchar_t>(pixel), size_t(count));
 }
 
 bool IsAxisAligned(const BackingImage::Line& line)
