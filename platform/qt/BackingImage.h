@@ -25,10 +25,6 @@ public:
 		QColor color;
 	};
 
-	// Every drawing is opaque, so the picture keeps no alpha: the copy to the screen is then a
-	// copy of rows, where a picture with alpha is blended pixel by pixel.
-	static constexpr QImage::Format kFormat = QImage::Format_RGB32;
-
 	explicit BackingImage(QWidget* widget) : fWidget(widget) {}
 
 	// The image for a widget of size units at dpr device pixels per unit; the content is lost.
@@ -59,6 +55,10 @@ public:
 	void CopyTo(QPainter& painter, const QRect& area) const;
 
 private:
+	// Every drawing is opaque, so the picture keeps no alpha: the copy to the screen is then a
+	// copy of rows, where a picture with alpha is blended pixel by pixel.
+	static constexpr QImage::Format kFormat = QImage::Format_RGB32;
+
 	static void PaintText(QPainter& painter, const QTransform& placed, const LaidOutText& text,
 	                      QColor color);
 	// Paints into the image with a painter in device pixels, then flushes dirty (units) to the
