@@ -1,6 +1,6 @@
 // The calculator view's real work on Qt's offscreen platform: a key press that evaluates the
-// display and redraws the strip, key presses and the first showing with a long display text of
-// either direction, and full redraws of a small and a large view.
+// display and redraws the strip, a digit on the default view, key presses and the first showing
+// with a long display text of either direction, and full redraws of a small and a large view.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -63,6 +63,24 @@ void BM_PressEqualsEvaluatesAndRedraws(benchmark::State& state)
 		view->Paste(&line);
 		state.ResumeTiming();
 		view->PressKey("=");
+	}
+}
+
+// A digit on the default view, which redraws the strip and the keypad's top row: the key a user
+// presses most. The display is cleared, untimed, once it holds a line of digits.
+void BM_Digit(benchmark::State& state)
+{
+	ViewBench bench(BRect(0, 0, 220, 140));
+	CalcView* view = bench.View();
+	int typed = 0;
+	for (auto _ : state) {
+		if (++typed == 16) {
+			state.PauseTiming();
+			view->PressKey("C");
+			typed = 0;
+			state.ResumeTiming();
+		}
+		view->PressKey("7");
 	}
 }
 
@@ -140,6 +158,7 @@ void BM_FullDraw(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_PressEqualsEvaluatesAndRedraws)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Digit)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DigitOnLargestKeypad)
     ->Args({220, 140})
     ->Args({1100, 700})
