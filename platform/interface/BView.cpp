@@ -359,7 +359,7 @@ void BView::EndLineArray()
 		lines.reserve(fLines.size());
 		for (const Line& line : fLines)
 			lines.push_back(
-			    {ToPixelPoint(line.start), ToPixelPoint(line.end), ToOpaqueQColor(line.color)});
+			    {ToPixelPoint(line.start), ToPixelPoint(line.end), ToOpaqueQRgb(line.color)});
 		fPrivate->Image()->DrawLines(lines);
 	}
 	fLines.clear();

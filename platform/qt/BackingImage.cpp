@@ -25,17 +25,16 @@ QImage PatternTile(const pattern& fill, QColor high, QColor low, bool keepLow)
 	return tile;
 }
 
-// The rectangle with both points as corners, both included.
-QRect Span(QPoint a, QPoint b)
-{
-	return QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
-	             QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
-}
-
 // A pixel is as wide as wchar_t, so the C library's wmemset, written for the processor at hand,
 // fills a row in half the instructions of the loop the compiler vectorises at -O2.
 void FillPixels(QRgb* row, int count, QRgb pixel)
 {
+	// The call costs more than the stores of a vertical line's few pixels.
+	constexpr int kShortRun = 8;
+	if (count <= kShortRun) {
+		std::fill_n(row, count, pixel);
+		return;
+	}
 	static_assert(sizeof(wchar_t) == sizeof(QRgb));
 	std::wmemset(reinterpret_cast<wchar_t*>(row), static_cast<wchar_t>(pixel), size_t(count));
 }
@@ -56,6 +55,8 @@ void BackingImage::Resize(QSize size, qreal dpr)
 	fImage = QImage(device, kFormat);
 	fImage.setDevicePixelRatio(dpr);
 	fImage.fill(Qt::white);
+	fRatio = dpr;
+	fLineWidth = std::max(1, static_cast<int>(std::floor(dpr)));
 }
 
 QImage& BackingImage::DeviceView()
@@ -70,33 +71,6 @@ QImage& BackingImage::DeviceView()
 	return fDeviceView;
 }
 
-int BackingImage::LineWidth() const
-{
-	return std::max(1, static_cast<int>(std::floor(DevicePixelRatio())));
-}
-
-int BackingImage::DeviceEdge(int unit) const
-{
-	return static_cast<int>(std::floor(unit * DevicePixelRatio() + 0.5));
-}
-
-QRect BackingImage::DeviceRect(const QRect& units) const
-{
-	return QRect(QPoint(DeviceEdge(units.left()), DeviceEdge(units.top())),
-	             QPoint(DeviceEdge(units.right() + 1) - 1, DeviceEdge(units.bottom() + 1) - 1));
-}
-
-QRect BackingImage::DeviceLine(QPoint start, QPoint end) const
-{
-	const QRect along = DeviceRect(Span(start, end));
-	const int width = LineWidth();
-	if (start == end)
-		return QRect(along.topLeft(), QSize(width, width));
-	if (start.x() == end.x())
-		return QRect(along.left(), along.top(), width, along.height());
-	return QRect(along.left(), along.top(), along.width(), width);
-}
-
 void BackingImage::Fill(const QRect& rect, QColor color)
 {
 	if (fImage.isNull())
@@ -108,13 +82,18 @@ void BackingImage::Fill(const QRect& rect, QColor color)
 // Solid fills are written straight into the image: a painter costs more than the pixels.
 void BackingImage::FillDevice(const QRect& device, QRgb pixel)
 {
-	const QRect clipped = device & fImage.rect();
-	if (clipped.isEmpty())
+	// QRect's intersection is a library call; the lines of a drawing come here one by one.
+	const int left = std::max(device.left(), 0);
+	const int right = std::min(device.right(), fImage.width() - 1);
+	const int top = std::max(device.top(), 0);
+	const int bottom = std::min(device.bottom(), fImage.height() - 1);
+	if (left > right || top > bottom)
 		return;
 	uchar* const pixels = fImage.bits();
-	for (int y = clipped.top(); y <= clipped.bottom(); ++y) {
-		auto* row = reinterpret_cast<QRgb*>(pixels + y * fImage.bytesPerLine());
-		FillPixels(row + clipped.left(), clipped.width(), pixel);
+	const qsizetype stride = fImage.bytesPerLine();
+	for (int y = top; y <= bottom; ++y) {
+		auto* row = reinterpret_cast<QRgb*>(pixels + y * stride);
+		FillPixels(row + left, right - left + 1, pixel);
 	}
 }
 
@@ -130,24 +109,29 @@ void BackingImage::FillPattern(const QRect& rect, const pattern& fill, QColor hi
 
 void BackingImage::DrawLines(const std::vector<Line>& lines)
 {
-	QRect dirty;
+	if (lines.empty())
+		return;
+	QRect dirty = Span(lines.front().start, lines.front().end);
 	bool solidRectangles = true;
 	for (const Line& line : lines) {
-		dirty |= Span(line.start, line.end);
-		solidRectangles = solidRectangles && IsAxisAligned(line) && line.color.alpha() == 255;
+		const QRect span = Span(line.start, line.end);
+		dirty.setCoords(std::min(dirty.left(), span.left()), std::min(dirty.top(), span.top()),
+		                std::max(dirty.right(), span.right()),
+		                std::max(dirty.bottom(), span.bottom()));
+		solidRectangles = solidRectangles && IsAxisAligned(line) && qAlpha(line.color) == 255;
 	}
 	if (solidRectangles) {
 		if (fImage.isNull())
 			return;
 		for (const Line& line : lines)
-			FillDevice(DeviceLine(line.start, line.end), line.color.rgba());
+			FillDevice(DeviceLine(line.start, line.end), line.color);
 		fWidget->update(dirty);
 		return;
 	}
 	PaintDevice(dirty, [&](QPainter& painter) {
 		for (const Line& line : lines) {
 			if (IsAxisAligned(line)) {
-				painter.fillRect(DeviceLine(line.start, line.end), line.color);
+				painter.fillRect(DeviceLine(line.start, line.end), QColor::fromRgba(line.color));
 				continue;
 			}
 			// Through the centres of the first device pixels of the end points' unit pixels,
@@ -156,7 +140,8 @@ void BackingImage::DrawLines(const std::vector<Line>& lines)
 			auto device = [&](QPoint unit) {
 				return QPointF(DeviceEdge(unit.x()), DeviceEdge(unit.y())) + centre;
 			};
-			painter.setPen(QPen(line.color, LineWidth(), Qt::SolidLine, Qt::SquareCap));
+			painter.setPen(
+			    QPen(QColor::fromRgba(line.color), LineWidth(), Qt::SolidLine, Qt::SquareCap));
 			painter.drawLine(device(line.start), device(line.end));
 		}
 	});
@@ -254,7 +239,7 @@ void BackingImage::CopyCovered(const QImage& colours, const QImage& coverage, QP
 void BackingImage::CopyTo(QPainter& painter, const QRect& area) const
 {
 	constexpr int kBandRows = 64;
-	const qreal dpr = fImage.devicePixelRatio();
+	const qreal dpr = DevicePixelRatio();
 	const int bandUnits = std::max(1, static_cast<int>(kBandRows / dpr));
 	for (int top = area.top(); top <= area.bottom(); top += bandUnits) {
 		const QRect band(area.left(), top, area.width(),

@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -22,7 +24,7 @@ public:
 	struct Line {
 		QPoint start;
 		QPoint end;
-		QColor color;
+		QRgb color; // not premultiplied
 	};
 
 	explicit BackingImage(QWidget* widget) : fWidget(widget) {}
@@ -31,9 +33,9 @@ public:
 	void Resize(QSize size, qreal dpr);
 	bool IsNull() const { return fImage.isNull(); }
 	const QImage& Image() const { return fImage; }
-	qreal DevicePixelRatio() const { return fImage.devicePixelRatio(); }
+	qreal DevicePixelRatio() const { return fRatio; }
 	// Device pixels across a line one unit wide: the whole device pixels in a unit, at least one.
-	int LineWidth() const;
+	int LineWidth() const { return fLineWidth; }
 
 	// Rectangles and points in pixels of units, edges included.
 	void Fill(const QRect& rect, QColor color);
@@ -127,14 +129,38 @@ private:
 	void CopyCovered(const QImage& colours, const QImage& coverage, QPoint at);
 	// Sets the device pixels of device within the image to pixel.
 	void FillDevice(const QRect& device, QRgb pixel);
-	int DeviceEdge(int unit) const;
+	// Defined here: the loops over lines and rows then call them directly, or inline them, where
+	// the library's own functions are otherwise reached through its symbol table.
+	// The rectangle with both points as corners, both included.
+	static QRect Span(QPoint a, QPoint b)
+	{
+		return QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+		             QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
+	}
+	int DeviceEdge(int unit) const { return static_cast<int>(std::floor(unit * fRatio + 0.5)); }
 	// The device pixels of a rectangle in units, edges included.
-	QRect DeviceRect(const QRect& units) const;
+	QRect DeviceRect(const QRect& units) const
+	{
+		return QRect(QPoint(DeviceEdge(units.left()), DeviceEdge(units.top())),
+		             QPoint(DeviceEdge(units.right() + 1) - 1, DeviceEdge(units.bottom() + 1) - 1));
+	}
 	// The device pixels of an axis-aligned line: LineWidth() across, and along it the device
 	// pixels of all its unit pixels, as a fill of them has; a point is LineWidth() square.
-	QRect DeviceLine(QPoint start, QPoint end) const;
+	QRect DeviceLine(QPoint start, QPoint end) const
+	{
+		const QRect along = DeviceRect(Span(start, end));
+		if (start == end)
+			return QRect(along.topLeft(), QSize(fLineWidth, fLineWidth));
+		if (start.x() == end.x())
+			return QRect(along.left(), along.top(), fLineWidth, along.height());
+		return QRect(along.left(), along.top(), along.width(), fLineWidth);
+	}
 
 	QWidget* fWidget;
 	QImage fImage;
 	QImage fDeviceView; // see DeviceView()
+	// The image's ratio and line width, kept here: every edge of a drawing asks for them, and
+	// QImage answers out of line.
+	qreal fRatio = 1;
+	int fLineWidth = 1;
 };

@@ -75,3 +75,8 @@ inline QColor ToOpaqueQColor(rgb_color color)
 {
 	return QColor(color.red, color.green, color.blue);
 }
+
+inline QRgb ToOpaqueQRgb(rgb_color color)
+{
+	return qRgb(color.red, color.green, color.blue);
+}
