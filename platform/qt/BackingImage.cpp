@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cwchar>
 
 #include "platform/qt/LaidOutText.h"
@@ -210,12 +211,22 @@ QRect BackingImage::DeviceReach(const QRectF& units) const
 	return QTransform::fromScale(dpr, dpr).mapRect(units).toAlignedRect().adjusted(-2, -2, 2, 2);
 }
 
+// The first row pixel by pixel, then every other row against it with memcmp, which the C library
+// does many pixels at a time.
 bool BackingImage::Holds(const QRect& device, QRgb pixel) const
 {
-	for (int y = device.top(); y <= device.bottom(); ++y) {
-		const auto* row = reinterpret_cast<const QRgb*>(fImage.constScanLine(y));
-		if (std::any_of(row + device.left(), row + device.right() + 1,
-		                [pixel](QRgb other) { return other != pixel; }))
+	if (device.isEmpty())
+		return true;
+	const size_t rowBytes = size_t(device.width()) * sizeof(QRgb);
+	const auto* first =
+	    reinterpret_cast<const QRgb*>(fImage.constScanLine(device.top())) + device.left();
+	if (std::any_of(first, first + device.width(), [pixel](QRgb other) { return other != pixel; }))
+		return false;
+	const qsizetype stride = fImage.bytesPerLine();
+	const auto* row = reinterpret_cast<const uchar*>(first);
+	for (int y = device.top() + 1; y <= device.bottom(); ++y) {
+		row += stride;
+		if (std::memcmp(row, first, rowBytes) != 0)
 			return false;
 	}
 	return true;
