@@ -40,6 +40,13 @@ void FillPixels(QRgb* row, int count, QRgb pixel)
 	std::wmemset(reinterpret_cast<wchar_t*>(row), static_cast<wchar_t>(pixel), size_t(count));
 }
 
+// The smallest rectangle that holds both, which QRect's union, a library call, also gives.
+QRect Bounding(const QRect& a, const QRect& b)
+{
+	return QRect(QPoint(std::min(a.left(), b.left()), std::min(a.top(), b.top())),
+	             QPoint(std::max(a.right(), b.right()), std::max(a.bottom(), b.bottom())));
+}
+
 bool IsAxisAligned(const BackingImage::Line& line)
 {
 	return line.start.x() == line.end.x() || line.start.y() == line.end.y();
@@ -60,6 +67,17 @@ void BackingImage::Resize(QSize size, qreal dpr)
 	fLineWidth = std::max(1, static_cast<int>(std::floor(dpr)));
 }
 
+void BackingImage::AskUpdate(const QRect& changed)
+{
+	if (changed.isEmpty())
+		return;
+	const QRect asked = fAsked.isEmpty() ? changed : Bounding(fAsked, changed);
+	if (asked == fAsked)
+		return;
+	fAsked = asked;
+	fWidget->update(fAsked);
+}
+
 QImage& BackingImage::DeviceView()
 {
 	// bits() first gives the image pixels of its own where a copy handed out shares them.
@@ -77,7 +95,7 @@ void BackingImage::Fill(const QRect& rect, QColor color)
 	if (fImage.isNull())
 		return;
 	FillDevice(DeviceRect(rect), qPremultiply(color.rgba()));
-	fWidget->update(rect);
+	AskUpdate(rect);
 }
 
 // Solid fills are written straight into the image: a painter costs more than the pixels.
@@ -115,10 +133,7 @@ void BackingImage::DrawLines(const std::vector<Line>& lines)
 	QRect dirty = Span(lines.front().start, lines.front().end);
 	bool solidRectangles = true;
 	for (const Line& line : lines) {
-		const QRect span = Span(line.start, line.end);
-		dirty.setCoords(std::min(dirty.left(), span.left()), std::min(dirty.top(), span.top()),
-		                std::max(dirty.right(), span.right()),
-		                std::max(dirty.bottom(), span.bottom()));
+		dirty = Bounding(dirty, Span(line.start, line.end));
 		solidRectangles = solidRectangles && IsAxisAligned(line) && qAlpha(line.color) == 255;
 	}
 	if (solidRectangles) {
@@ -126,7 +141,7 @@ void BackingImage::DrawLines(const std::vector<Line>& lines)
 			return;
 		for (const Line& line : lines)
 			FillDevice(DeviceLine(line.start, line.end), line.color);
-		fWidget->update(dirty);
+		AskUpdate(dirty);
 		return;
 	}
 	PaintDevice(dirty, [&](QPainter& painter) {
@@ -247,8 +262,9 @@ void BackingImage::CopyCovered(const QImage& colours, const QImage& coverage, QP
 
 // In bands of 64 device rows: Qt 6 splits a copy of 96 rows or more among the threads of its
 // pool, which it would start for the first frame; starting them took 0.2 ms, twice the copy.
-void BackingImage::CopyTo(QPainter& painter, const QRect& area) const
+void BackingImage::CopyTo(QPainter& painter, const QRect& area)
 {
+	fAsked = QRect();
 	constexpr int kBandRows = 64;
 	const qreal dpr = DevicePixelRatio();
 	const int bandUnits = std::max(1, static_cast<int>(kBandRows / dpr));

@@ -53,8 +53,8 @@ public:
 	// later one does. Needs no backing image, so it may run when the view that asked is gone.
 	static void PrepareGlyphs(const LaidOutText& text, qreal scale, qreal devicePixelRatio);
 
-	// For the widget's paint event.
-	void CopyTo(QPainter& painter, const QRect& area) const;
+	// For the widget's paint event, which brings all changes asked for so far to the screen.
+	void CopyTo(QPainter& painter, const QRect& area);
 
 private:
 	// Every drawing is opaque, so the picture keeps no alpha: the copy to the screen is then a
@@ -73,7 +73,7 @@ private:
 			QPainter painter(&DeviceView());
 			painting(painter);
 		}
-		fWidget->update(dirty);
+		AskUpdate(dirty);
 	}
 	// As PaintDevice, in units.
 	template <typename Painting> void Paint(const QRect& dirty, Painting&& painting)
@@ -114,8 +114,13 @@ private:
 			paintInto(coverage, device.topLeft());
 			CopyCovered(colours, coverage, device.topLeft());
 		}
-		fWidget->update(dirty);
+		AskUpdate(dirty);
 	}
+	// Has Qt bring changed (units) to the screen. Qt merges a rectangle that holds everything it
+	// was asked for cheaply and any other by a full region union, so the widget is asked for the
+	// bounding box of all changes since its last paint event, and not at all for a change that
+	// box already holds.
+	void AskUpdate(const QRect& changed);
 	// The image's pixels at a device pixel ratio of 1, shared, not copied: a painter on it
 	// works in device pixels. It is kept from one drawing to the next, so that the paint engine
 	// Qt makes for an image at its first painting serves every later one. Painted on only
@@ -159,6 +164,8 @@ private:
 	QWidget* fWidget;
 	QImage fImage;
 	QImage fDeviceView; // see DeviceView()
+	// What the widget was asked to update since its last paint event: see AskUpdate().
+	QRect fAsked;
 	// The image's ratio and line width, kept here: every edge of a drawing asks for them, and
 	// QImage answers out of line.
 	qreal fRatio = 1;

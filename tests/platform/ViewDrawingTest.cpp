@@ -4,6 +4,7 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 
@@ -20,6 +21,18 @@ constexpr QRgb sBlack = 0xff000000;
 
 class DrawingTest : public ShownViewFixture {
 protected:
+	// The pixel at (x, y) of units of what the view's window last put on the screen, as opaque
+	// RGB: the offscreen platform's copy of the window's backing store.
+	QRgb ScreenPixel(int x, int y) const
+	{
+		QWidget* widget = QtAccess::Widget(fView);
+		const QImage screen = widget->screen()->grabWindow(widget->window()->winId()).toImage();
+		const qreal dpr = screen.devicePixelRatio();
+		const QPoint at = widget->mapTo(widget->window(), QPoint(x, y));
+		return screen.pixel(static_cast<int>(at.x() * dpr), static_cast<int>(at.y() * dpr)) |
+		       0xff000000u;
+	}
+
 	// Runs drawing with the window locked, as inside a hook.
 	void Paint(const std::function<void(BView*)>& drawing)
 	{
@@ -410,16 +423,40 @@ TEST_F(DrawingTest, ScreenShowsTheBackingImage)
 		view->SetHighColor(0, 0, 255);
 		view->FillRect(BRect(30, 40, 60, 70));
 	});
-	QWidget* widget = QtAccess::Widget(fView);
-	auto screenPixel = [widget](int x, int y) {
-		const QImage screen = widget->grab().toImage();
-		const qreal dpr = screen.devicePixelRatio();
-		return screen.pixel(static_cast<int>(x * dpr), static_cast<int>(y * dpr)) | 0xff000000u;
+	ASSERT_TRUE(WaitUntil([&] { return ScreenPixel(45, 55) == 0xff0000ffu; }));
+	EXPECT_EQ(ScreenPixel(29, 55), sWhite);
+	EXPECT_EQ(ScreenPixel(60, 70), 0xff0000ffu);
+	EXPECT_EQ(ScreenPixel(61, 70), sWhite);
+}
+
+// The image asks Qt once for the box around the changes before a paint event: what comes after
+// that paint event is asked for again, also inside the box, and changes apart from each other
+// both reach the screen.
+TEST_F(DrawingTest, EveryChangeReachesTheScreen)
+{
+	auto fill = [this](BRect rect, uint8 red, uint8 green, uint8 blue) {
+		Paint([&](BView* view) {
+			view->SetHighColor(red, green, blue);
+			view->FillRect(rect);
+		});
 	};
-	ASSERT_TRUE(WaitUntil([&] { return screenPixel(45, 55) == 0xff0000ffu; }));
-	EXPECT_EQ(screenPixel(29, 55), sWhite);
-	EXPECT_EQ(screenPixel(60, 70), 0xff0000ffu);
-	EXPECT_EQ(screenPixel(61, 70), sWhite);
+	fill(BRect(10, 10, 100, 100), 0, 0, 255);
+	ASSERT_TRUE(WaitUntil([&] { return ScreenPixel(50, 50) == 0xff0000ffu; }));
+	fill(BRect(40, 40, 60, 60), 255, 0, 0);
+	ASSERT_TRUE(WaitUntil([&] { return ScreenPixel(50, 50) == sRed; }));
+	EXPECT_EQ(ScreenPixel(39, 50), 0xff0000ffu);
+
+	Paint([](BView* view) {
+		view->SetHighColor(0, 255, 0);
+		view->FillRect(BRect(0, 0, 5, 5));
+		view->FillRect(BRect(120, 120, 125, 125));
+		view->SetHighColor(0, 0, 0);
+		view->FillRect(BRect(50, 50, 52, 52));
+	});
+	ASSERT_TRUE(WaitUntil([&] { return ScreenPixel(122, 122) == 0xff00ff00u; }));
+	EXPECT_EQ(ScreenPixel(2, 2), 0xff00ff00u);
+	EXPECT_EQ(ScreenPixel(51, 51), sBlack);
+	EXPECT_EQ(ScreenPixel(53, 53), sRed);
 }
 
 // Readying glyphs draws nothing into any view, changes nothing the text draws afterwards, and
