@@ -60,6 +60,7 @@ void BackingImage::Resize(QSize size, qreal dpr)
 	constexpr int kMaxSide = 8192;
 	const QSize device(std::clamp(static_cast<int>(std::ceil(size.width() * dpr)), 0, kMaxSide),
 	                   std::clamp(static_cast<int>(std::ceil(size.height() * dpr)), 0, kMaxSide));
+	fPainter.reset();
 	fImage = QImage(device, kFormat);
 	fImage.setDevicePixelRatio(dpr);
 	fImage.fill(Qt::white);
@@ -84,10 +85,23 @@ QImage& BackingImage::DeviceView()
 	uchar* const pixels = fImage.bits();
 	if (fDeviceView.constBits() != pixels || fDeviceView.size() != fImage.size() ||
 	    fDeviceView.bytesPerLine() != fImage.bytesPerLine()) {
+		fPainter.reset();
 		fDeviceView =
 		    QImage(pixels, fImage.width(), fImage.height(), fImage.bytesPerLine(), fImage.format());
 	}
 	return fDeviceView;
+}
+
+QPainter& BackingImage::DevicePainter()
+{
+	QImage& view = DeviceView();
+	if (fPainter == nullptr) {
+		fPainter = std::make_unique<QPainter>(&view);
+	} else {
+		fPainter->setClipping(false);
+		fPainter->resetTransform();
+	}
+	return *fPainter;
 }
 
 void BackingImage::Fill(const QRect& rect, QColor color)

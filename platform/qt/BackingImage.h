@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -69,10 +70,7 @@ private:
 	{
 		if (fImage.isNull())
 			return;
-		{
-			QPainter painter(&DeviceView());
-			painting(painter);
-		}
+		painting(DevicePainter());
 		AskUpdate(dirty);
 	}
 	// As PaintDevice, in units.
@@ -96,22 +94,25 @@ private:
 		if (device.isEmpty())
 			return;
 		const QRgb low = background.rgba();
-		auto paintInto = [&](QImage& target, QPoint origin) {
-			QPainter painter(&target);
+		auto paintWith = [&](QPainter& painter, QPoint origin) {
 			painter.setClipRect(device.translated(-origin));
 			painter.translate(-origin);
 			painter.scale(DevicePixelRatio(), DevicePixelRatio());
 			painting(painter);
 		};
+		auto paintInto = [&](QImage& layer) {
+			QPainter painter(&layer);
+			paintWith(painter, device.topLeft());
+		};
 		if (Holds(device, low) || Holds(DeviceReach(reach()) & device, low)) {
-			paintInto(DeviceView(), QPoint(0, 0));
+			paintWith(DevicePainter(), QPoint(0, 0));
 		} else {
 			QImage colours(device.size(), kFormat);
 			colours.fill(low);
-			paintInto(colours, device.topLeft());
+			paintInto(colours);
 			QImage coverage(device.size(), QImage::Format_ARGB32_Premultiplied);
 			coverage.fill(Qt::transparent);
-			paintInto(coverage, device.topLeft());
+			paintInto(coverage);
 			CopyCovered(colours, coverage, device.topLeft());
 		}
 		AskUpdate(dirty);
@@ -126,6 +127,10 @@ private:
 	// Qt makes for an image at its first painting serves every later one. Painted on only
 	// through this reference: a copy would paint into pixels of its own.
 	QImage& DeviceView();
+	// A painter on DeviceView(), without clip or transform. It is begun at its first use and
+	// kept, since beginning one on an image costs a third of what a key draws with it, and ended
+	// before the pixels it paints go away (a resize, a detach) or the image does.
+	QPainter& DevicePainter();
 	// The device pixels a painting confined to units may touch, antialiasing included.
 	QRect DeviceReach(const QRectF& units) const;
 	// Whether every pixel of device (within the image) is pixel.
@@ -164,6 +169,8 @@ private:
 	QWidget* fWidget;
 	QImage fImage;
 	QImage fDeviceView; // see DeviceView()
+	// Declared after the image it paints on, so that it ends first.
+	std::unique_ptr<QPainter> fPainter; // see DevicePainter()
 	// What the widget was asked to update since its last paint event: see AskUpdate().
 	QRect fAsked;
 	// The image's ratio and line width, kept here: every edge of a drawing asks for them, and
