@@ -203,7 +203,9 @@ void BackingImage::DrawText(QPointF start, const LaidOutText& text, qreal scale,
 void BackingImage::PaintText(QPainter& painter, const QTransform& placed, const LaidOutText& text,
                              QColor color)
 {
-	painter.setRenderHint(QPainter::TextAntialiasing);
+	// A new painter has it on already; setting it again makes the engine redo its state.
+	if (!painter.testRenderHint(QPainter::TextAntialiasing))
+		painter.setRenderHint(QPainter::TextAntialiasing);
 	painter.setTransform(placed, true);
 	painter.setPen(color);
 	text.Draw(painter, QPointF(0, 0));
