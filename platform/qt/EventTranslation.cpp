@@ -123,10 +123,10 @@ uint32 EditCommandFor(const QKeyEvent& event)
 		return lists;
 	}();
 	const QKeyCombination pressed(HeldModifiers(event), ShortcutKey(event));
+	const QKeySequence sequence(pressed);
 	for (size_t index = 0; index < bindings.size(); ++index) {
 		const EditShortcut& shortcut = sEditShortcuts[index];
-		if (pressed == QKeyCombination(shortcut.dedicatedKey) ||
-		    bindings[index].contains(QKeySequence(pressed)))
+		if (pressed == QKeyCombination(shortcut.dedicatedKey) || bindings[index].contains(sequence))
 			return shortcut.command;
 	}
 	return 0;
