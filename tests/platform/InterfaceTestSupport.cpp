@@ -82,9 +82,13 @@ QImage ShownViewFixture::Image() const
 	return QtAccess::BackingImage(fView);
 }
 
-QRgb ShownViewFixture::Pixel(int x, int y) const
+QRgb UnitPixel(const QImage& image, int x, int y)
 {
-	const QImage image = Image();
 	const qreal dpr = image.devicePixelRatio();
 	return image.pixel(static_cast<int>(x * dpr), static_cast<int>(y * dpr)) | 0xff000000u;
+}
+
+QRgb ShownViewFixture::Pixel(int x, int y) const
+{
+	return UnitPixel(Image(), x, y);
 }

@@ -18,6 +18,8 @@
 bool WaitUntil(const std::function<bool()>& done);
 // Lets the queued events and posted messages run.
 void ProcessEvents();
+// The pixel of image at (x, y) of units, as opaque RGB.
+QRgb UnitPixel(const QImage& image, int x, int y);
 
 // A view that records what reaches its hooks, with the window's current message at the time.
 class RecordingView : public BView {

@@ -18,6 +18,8 @@ namespace {
 constexpr QRgb sWhite = 0xffffffff;
 constexpr QRgb sRed = 0xffff0000;
 constexpr QRgb sBlack = 0xff000000;
+constexpr QRgb sGreen = 0xff00ff00;
+constexpr QRgb sBlue = 0xff0000ff;
 
 class DrawingTest : public ShownViewFixture {
 protected:
@@ -27,10 +29,8 @@ protected:
 	{
 		QWidget* widget = QtAccess::Widget(fView);
 		const QImage screen = widget->screen()->grabWindow(widget->window()->winId()).toImage();
-		const qreal dpr = screen.devicePixelRatio();
 		const QPoint at = widget->mapTo(widget->window(), QPoint(x, y));
-		return screen.pixel(static_cast<int>(at.x() * dpr), static_cast<int>(at.y() * dpr)) |
-		       0xff000000u;
+		return UnitPixel(screen, at.x(), at.y());
 	}
 
 	// Runs drawing with the window locked, as inside a hook.
@@ -267,7 +267,6 @@ TEST_F(DrawingTest, CopyModeTextBlendsAgainstTheLowColourAndRedrawsAlike)
 // pixels outside the ink keep what was under it.
 TEST_F(DrawingTest, CopyModeTextInksAlikeOverItsLowColourAndOverAnythingElse)
 {
-	constexpr QRgb kBlue = 0xff0000ffu;
 	// Fills the view by under, then draws the text in copy mode with blue as its low colour.
 	auto drawOver = [&](const std::function<void(BView*)>& under) {
 		Paint([&](BView* view) {
@@ -294,7 +293,7 @@ TEST_F(DrawingTest, CopyModeTextInksAlikeOverItsLowColourAndOverAnythingElse)
 	QRect ink;
 	for (int y = 0; y < overBlue.height(); ++y)
 		for (int x = 0; x < overBlue.width(); ++x)
-			if ((overBlue.pixel(x, y) | 0xff000000u) != kBlue)
+			if ((overBlue.pixel(x, y) | 0xff000000u) != sBlue)
 				ink |= QRect(x, y, 1, 1);
 	ASSERT_FALSE(ink.isEmpty());
 	const qreal dpr = overBlue.devicePixelRatio();
@@ -328,7 +327,7 @@ TEST_F(DrawingTest, CopyModeTextInksAlikeOverItsLowColourAndOverAnythingElse)
 			for (int x = 0; x < over.width(); ++x) {
 				const QRgb reference = overBlue.pixel(x, y) | 0xff000000u;
 				const QRgb expected =
-				    reference == kBlue ? under.pixel(x, y) | 0xff000000u : reference;
+				    reference == sBlue ? under.pixel(x, y) | 0xff000000u : reference;
 				ASSERT_EQ(over.pixel(x, y) | 0xff000000u, expected) << "at " << x << ", " << y;
 			}
 		}
@@ -423,9 +422,9 @@ TEST_F(DrawingTest, ScreenShowsTheBackingImage)
 		view->SetHighColor(0, 0, 255);
 		view->FillRect(BRect(30, 40, 60, 70));
 	});
-	ASSERT_TRUE(WaitUntil([&] { return ScreenPixel(45, 55) == 0xff0000ffu; }));
+	ASSERT_TRUE(WaitUntil([&] { return ScreenPixel(45, 55) == sBlue; }));
 	EXPECT_EQ(ScreenPixel(29, 55), sWhite);
-	EXPECT_EQ(ScreenPixel(60, 70), 0xff0000ffu);
+	EXPECT_EQ(ScreenPixel(60, 70), sBlue);
 	EXPECT_EQ(ScreenPixel(61, 70), sWhite);
 }
 
@@ -441,10 +440,10 @@ TEST_F(DrawingTest, EveryChangeReachesTheScreen)
 		});
 	};
 	fill(BRect(10, 10, 100, 100), 0, 0, 255);
-	ASSERT_TRUE(WaitUntil([&] { return ScreenPixel(50, 50) == 0xff0000ffu; }));
+	ASSERT_TRUE(WaitUntil([&] { return ScreenPixel(50, 50) == sBlue; }));
 	fill(BRect(40, 40, 60, 60), 255, 0, 0);
 	ASSERT_TRUE(WaitUntil([&] { return ScreenPixel(50, 50) == sRed; }));
-	EXPECT_EQ(ScreenPixel(39, 50), 0xff0000ffu);
+	EXPECT_EQ(ScreenPixel(39, 50), sBlue);
 
 	Paint([](BView* view) {
 		view->SetHighColor(0, 255, 0);
@@ -453,8 +452,8 @@ TEST_F(DrawingTest, EveryChangeReachesTheScreen)
 		view->SetHighColor(0, 0, 0);
 		view->FillRect(BRect(50, 50, 52, 52));
 	});
-	ASSERT_TRUE(WaitUntil([&] { return ScreenPixel(122, 122) == 0xff00ff00u; }));
-	EXPECT_EQ(ScreenPixel(2, 2), 0xff00ff00u);
+	ASSERT_TRUE(WaitUntil([&] { return ScreenPixel(122, 122) == sGreen; }));
+	EXPECT_EQ(ScreenPixel(2, 2), sGreen);
 	EXPECT_EQ(ScreenPixel(51, 51), sBlack);
 	EXPECT_EQ(ScreenPixel(53, 53), sRed);
 }
@@ -541,7 +540,7 @@ TEST_P(PlatformRedrawTest, FirstShowErasesThenDrawsTheBounds)
 }
 
 INSTANTIATE_TEST_SUITE_P(ViewColours, PlatformRedrawTest,
-                         ::testing::Values(EraseCase{make_color(0, 0, 255), 0xff0000ffu},
+                         ::testing::Values(EraseCase{make_color(0, 0, 255), sBlue},
                                            EraseCase{B_TRANSPARENT_32_BIT, sWhite}));
 
 TEST(ViewWithoutWillDraw, IsFilledWithItsViewColourAndNeverDrawn)
@@ -552,7 +551,7 @@ TEST(ViewWithoutWillDraw, IsFilledWithItsViewColourAndNeverDrawn)
 	window.AddChild(view);
 	window.Show();
 	EXPECT_TRUE(view->draws.empty());
-	EXPECT_EQ(QtAccess::BackingImage(view).pixel(50, 25), 0xff00ff00u);
+	EXPECT_EQ(QtAccess::BackingImage(view).pixel(50, 25), sGreen);
 }
 
 } // namespace
