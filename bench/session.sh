@@ -38,8 +38,18 @@ turn_order() {
   fi
 }
 
-# The median of the numbers on standard input, one a line.
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+# The median of the numbers on standard input, one a line, then the range that holds the true
+# median with 95 % confidence whatever the numbers' distribution (the order statistics
+# n/2 - 0.98 sqrt(n) and n/2 + 1 + 0.98 sqrt(n)).
+median_and_range() {
+  sort -g | awk '{ v[NR] = $1 } END {
+    spread = 0.98 * sqrt(NR); low = int(NR / 2 - spread); high = -int(-(NR / 2 + 1 + spread))
+    if (low < 1) low = 1
+    if (high > NR) high = NR
+    print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2, v[low], v[high] }'
+}
+# The median alone.
+median() { median_and_range | cut -d' ' -f1; }
 
 # Starts the calculator once, waits for its window and ends it with SIGTERM, so that it stores
 # its settings file; the file is copied to $1.
