@@ -40,6 +40,15 @@ protected:
 		drawing(fView);
 		fWindow->Unlock();
 	}
+
+	// Fills rect (units) with one opaque colour, with the window locked.
+	void PaintFill(BRect rect, uint8 red, uint8 green, uint8 blue)
+	{
+		Paint([&](BView* view) {
+			view->SetHighColor(red, green, blue);
+			view->FillRect(rect);
+		});
+	}
 };
 
 struct RectCase {
@@ -52,10 +61,7 @@ class FillRectTest : public DrawingTest, public ::testing::WithParamInterface<Re
 TEST_P(FillRectTest, CoversBothEdgesAndNothingOutside)
 {
 	const RectCase& c = GetParam();
-	Paint([&](BView* view) {
-		view->SetHighColor(255, 0, 0);
-		view->FillRect(c.rect);
-	});
+	PaintFill(c.rect, 255, 0, 0);
 	for (int y = c.pixels.top() - 1; y <= c.pixels.bottom() + 1; ++y) {
 		for (int x = c.pixels.left() - 1; x <= c.pixels.right() + 1; ++x) {
 			const QRgb expected = c.pixels.contains(x, y) ? sRed : sWhite;
@@ -74,10 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DrawingTest, FillReachesTheLastPixelOfTheBounds)
 {
-	Paint([](BView* view) {
-		view->SetHighColor(255, 0, 0);
-		view->FillRect(view->Bounds());
-	});
+	PaintFill(fView->Bounds(), 255, 0, 0);
 	EXPECT_EQ(Image().width(), 221 * Image().devicePixelRatio());
 	EXPECT_EQ(Pixel(220, 140), sRed);
 	EXPECT_EQ(Pixel(0, 0), sRed);
@@ -85,10 +88,7 @@ TEST_F(DrawingTest, FillReachesTheLastPixelOfTheBounds)
 
 TEST_F(DrawingTest, InvalidRectangleDrawsNothing)
 {
-	Paint([](BView* view) {
-		view->SetHighColor(255, 0, 0);
-		view->FillRect(BRect(10, 10, 9, 20));
-	});
+	PaintFill(BRect(10, 10, 9, 20), 255, 0, 0);
 	EXPECT_EQ(Pixel(10, 10), sWhite);
 	EXPECT_EQ(Pixel(9, 10), sWhite);
 }
@@ -230,12 +230,7 @@ TEST_F(DrawingTest, CopyModeTextBlendsAgainstTheLowColourAndRedrawsAlike)
 			view->DrawString("8+x", BPoint(20.3f, 50.4f));
 		});
 	};
-	auto fillRed = [&] {
-		Paint([](BView* view) {
-			view->SetHighColor(255, 0, 0);
-			view->FillRect(view->Bounds());
-		});
-	};
+	auto fillRed = [&] { PaintFill(fView->Bounds(), 255, 0, 0); };
 	fillRed();
 	draw(B_OP_COPY);
 	const QImage once = Image();
@@ -418,10 +413,7 @@ TEST_F(DrawingTest, TextFollowsAChangeOfTheApplicationFont)
 
 TEST_F(DrawingTest, ScreenShowsTheBackingImage)
 {
-	Paint([](BView* view) {
-		view->SetHighColor(0, 0, 255);
-		view->FillRect(BRect(30, 40, 60, 70));
-	});
+	PaintFill(BRect(30, 40, 60, 70), 0, 0, 255);
 	ASSERT_TRUE(WaitUntil([&] { return ScreenPixel(45, 55) == sBlue; }));
 	EXPECT_EQ(ScreenPixel(29, 55), sWhite);
 	EXPECT_EQ(ScreenPixel(60, 70), sBlue);
@@ -433,15 +425,9 @@ TEST_F(DrawingTest, ScreenShowsTheBackingImage)
 // both reach the screen.
 TEST_F(DrawingTest, EveryChangeReachesTheScreen)
 {
-	auto fill = [this](BRect rect, uint8 red, uint8 green, uint8 blue) {
-		Paint([&](BView* view) {
-			view->SetHighColor(red, green, blue);
-			view->FillRect(rect);
-		});
-	};
-	fill(BRect(10, 10, 100, 100), 0, 0, 255);
+	PaintFill(BRect(10, 10, 100, 100), 0, 0, 255);
 	ASSERT_TRUE(WaitUntil([&] { return ScreenPixel(50, 50) == sBlue; }));
-	fill(BRect(40, 40, 60, 60), 255, 0, 0);
+	PaintFill(BRect(40, 40, 60, 60), 255, 0, 0);
 	ASSERT_TRUE(WaitUntil([&] { return ScreenPixel(50, 50) == sRed; }));
 	EXPECT_EQ(ScreenPixel(39, 50), sBlue);
 
