@@ -61,3 +61,10 @@ store_settings() {
   wait $calc || true
   cp "$XDG_CONFIG_HOME/Numilo_settings" "$1"
 }
+# The calculator's settings file with Audio Feedback off and on, in $home/sound-off and
+# $home/sound-on; $1 is the build's keys_set_audio_feedback.
+store_sound_settings() {
+  store_settings "$home/sound-off"
+  cp "$home/sound-off" "$home/sound-on"
+  "$1" "$home/sound-on" on
+}
