@@ -1,5 +1,6 @@
 // Implemented: beep() through Qt; modifiers() and set_keyboard_locks() through the X keyboard
-// extension on Qt's own xcb connection, looked up at first use. Nothing here on other displays.
+// extension on Qt's own xcb connection, whose keyboard is asked for as the application starts.
+// Nothing here on other displays.
 #include "platform/interface/KeyboardLocks.h"
 
 #include <QApplication>
@@ -16,6 +17,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
+
+#include "platform/qt/AfterFirstFrame.h"
 
 namespace {
 
@@ -77,48 +81,74 @@ uint8_t ModifiersOf(xcb_keysym_t keysym, const xcb_get_keyboard_mapping_reply_t&
 	return mask;
 }
 
-// All requests go out first, so that the probe waits for the server once.
-void Probe(X11Keyboard& keyboard, xcb_connection_t* connection)
-{
-	keyboard = X11Keyboard{};
-	keyboard.connection = connection;
-	const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection, &xcb_xkb_id);
-	if (extension == nullptr || !extension->present)
-		return;
-	const xcb_setup_t* setup = xcb_get_setup(connection);
-	const auto use =
-	    xcb_xkb_use_extension(connection, XCB_XKB_MAJOR_VERSION, XCB_XKB_MINOR_VERSION);
-	const auto keys = xcb_get_keyboard_mapping(connection, setup->min_keycode,
-	                                           setup->max_keycode - setup->min_keycode + 1);
-	const auto modifiers = xcb_get_modifier_mapping(connection);
-	static const char kIndicatorName[] = "Scroll Lock";
-	const auto indicator =
-	    xcb_intern_atom(connection, 0, std::strlen(kIndicatorName), kIndicatorName);
+// The probe's requests, sent and not yet answered. All go out at once, so that the probe waits
+// for the server once, or not at all when they were sent ahead.
+struct SentProbe {
+	xcb_connection_t* connection = nullptr;
+	bool extensionPresent = false;
+	xcb_xkb_use_extension_cookie_t use = {};
+	xcb_get_keyboard_mapping_cookie_t keys = {};
+	xcb_get_modifier_mapping_cookie_t modifiers = {};
+	xcb_intern_atom_cookie_t indicator = {};
+};
 
-	const auto useReply = Owned(xcb_xkb_use_extension_reply(connection, use, nullptr));
-	const auto keysReply = Owned(xcb_get_keyboard_mapping_reply(connection, keys, nullptr));
-	const auto modifiersReply =
-	    Owned(xcb_get_modifier_mapping_reply(connection, modifiers, nullptr));
-	const auto indicatorReply = Owned(xcb_intern_atom_reply(connection, indicator, nullptr));
-	if (!useReply || !useReply->supported || !keysReply || !modifiersReply || !indicatorReply)
-		return;
-	keyboard.available = true;
-	keyboard.numLockMask =
-	    ModifiersOf(XK_Num_Lock, *keysReply, setup->min_keycode, *modifiersReply);
-	keyboard.scrollLockMask =
-	    ModifiersOf(XK_Scroll_Lock, *keysReply, setup->min_keycode, *modifiersReply);
-	keyboard.scrollLockIndicator = indicatorReply->atom;
+SentProbe SendProbe(xcb_connection_t* connection)
+{
+	SentProbe sent;
+	sent.connection = connection;
+	const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection, &xcb_xkb_id);
+	sent.extensionPresent = extension != nullptr && extension->present;
+	if (!sent.extensionPresent)
+		return sent;
+	const xcb_setup_t* setup = xcb_get_setup(connection);
+	sent.use = xcb_xkb_use_extension(connection, XCB_XKB_MAJOR_VERSION, XCB_XKB_MINOR_VERSION);
+	sent.keys = xcb_get_keyboard_mapping(connection, setup->min_keycode,
+	                                     setup->max_keycode - setup->min_keycode + 1);
+	sent.modifiers = xcb_get_modifier_mapping(connection);
+	static const char kIndicatorName[] = "Scroll Lock";
+	sent.indicator = xcb_intern_atom(connection, 0, std::strlen(kIndicatorName), kIndicatorName);
+	xcb_flush(connection);
+	return sent;
 }
+
+X11Keyboard ReadProbe(const SentProbe& sent)
+{
+	X11Keyboard keyboard;
+	keyboard.connection = sent.connection;
+	if (!sent.extensionPresent)
+		return keyboard;
+	xcb_connection_t* connection = sent.connection;
+	const auto useReply = Owned(xcb_xkb_use_extension_reply(connection, sent.use, nullptr));
+	const auto keysReply = Owned(xcb_get_keyboard_mapping_reply(connection, sent.keys, nullptr));
+	const auto modifiersReply =
+	    Owned(xcb_get_modifier_mapping_reply(connection, sent.modifiers, nullptr));
+	const auto indicatorReply = Owned(xcb_intern_atom_reply(connection, sent.indicator, nullptr));
+	if (!useReply || !useReply->supported || !keysReply || !modifiersReply || !indicatorReply)
+		return keyboard;
+	const xcb_keycode_t firstKeycode = xcb_get_setup(connection)->min_keycode;
+	keyboard.available = true;
+	keyboard.numLockMask = ModifiersOf(XK_Num_Lock, *keysReply, firstKeycode, *modifiersReply);
+	keyboard.scrollLockMask =
+	    ModifiersOf(XK_Scroll_Lock, *keysReply, firstKeycode, *modifiersReply);
+	keyboard.scrollLockIndicator = indicatorReply->atom;
+	return keyboard;
+}
+
+// The display's keyboard as last probed, and the probe sent ahead and not yet read, if any.
+X11Keyboard sKeyboard;
+std::optional<SentProbe> sSentAhead;
 
 // The keyboard of Qt's X11 display, or null where the display is not X11.
 const X11Keyboard* Keyboard()
 {
-	static X11Keyboard sKeyboard;
 	xcb_connection_t* connection = QtX11Connection();
 	if (connection == nullptr)
 		return nullptr;
-	if (sKeyboard.connection != connection)
-		Probe(sKeyboard, connection);
+	if (sKeyboard.connection != connection) {
+		const bool sentAhead = sSentAhead && sSentAhead->connection == connection;
+		sKeyboard = ReadProbe(sentAhead ? *sSentAhead : SendProbe(connection));
+		sSentAhead.reset();
+	}
 	return sKeyboard.available ? &sKeyboard : nullptr;
 }
 
@@ -204,4 +234,19 @@ status_t set_keyboard_locks(uint32 locks)
 	}
 	xcb_flush(keyboard->connection);
 	return B_OK;
+}
+
+// The answers are read at the first use, or else after the first frame, so that they do not
+// stay queued on the connection. A new application probes its own display.
+void PrepareKeyboardLocks()
+{
+	xcb_connection_t* connection = QtX11Connection();
+	if (connection == nullptr || sKeyboard.connection == connection)
+		return;
+	sSentAhead = SendProbe(connection);
+	QObject::connect(GuiApplication(), &QObject::destroyed, [] {
+		sSentAhead.reset();
+		sKeyboard = X11Keyboard{};
+	});
+	RunAfterFirstFrame([] { Keyboard(); });
 }

@@ -28,3 +28,8 @@ uint32 modifiers();
 // off where it is clear; other bits are ignored. The keyboard's lights follow. B_OK when the
 // locks were set, B_UNSUPPORTED where the display does not let this program set them.
 status_t set_keyboard_locks(uint32 locks);
+
+// For the platform's application, once Qt's is made: asks the X server ahead for what the two
+// functions above need to know of its keyboard, so that the first of them, at the start, finds
+// the answer there instead of waiting for it before the first frame.
+void PrepareKeyboardLocks();

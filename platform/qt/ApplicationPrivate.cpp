@@ -34,6 +34,7 @@
 #include "platform/app/BApplication.h"
 #include "platform/app/BMessage.h"
 #include "platform/interface/BWindow.h"
+#include "platform/interface/KeyboardLocks.h"
 #include "platform/qt/AfterFirstFrame.h"
 #include "platform/qt/PngFilesIconEngine.h"
 #include "platform/qt/QtAccess.h"
@@ -196,6 +197,7 @@ void ApplicationPrivate::MakeQApplication(int argc, char** argv)
 	fOwnedQApplication = std::make_unique<QApplication>(fArgc, fArgv.data());
 	qInstallMessageHandler(previous);
 	ReleaseHeldMessages();
+	PrepareKeyboardLocks();
 	SetDesktopIdentity();
 }
 
