@@ -29,7 +29,7 @@ uint32 modifiers();
 // locks were set, B_UNSUPPORTED where the display does not let this program set them.
 status_t set_keyboard_locks(uint32 locks);
 
-// For the platform's application, once Qt's is made: asks the X server ahead for what the two
-// functions above need to know of its keyboard, so that the first of them, at the start, finds
-// the answer there instead of waiting for it before the first frame.
+// For the platform's application, once Qt's is made: asks the X server ahead for what
+// modifiers() and set_keyboard_locks() need to know of its keyboard, so that the first call,
+// made before the first frame, finds the answers there instead of waiting for them.
 void PrepareKeyboardLocks();
