@@ -1,5 +1,6 @@
 # Sourced by the benchmarks' run scripts: a private session bus (the script runs itself again
-# under dbus-run-session), a private Xvfb and a fresh home, and the helpers they share.
+# under dbus-run-session), a private Xvfb with its pointer in a corner and a fresh home, and the
+# helpers they share.
 #   source "$(dirname "$0")/../session.sh" "$@"   first, before the script changes directory;
 #   afterwards DISPLAY and HOME are set, $home is the fresh home, and everything is removed
 #   again when the script ends
@@ -9,8 +10,11 @@ if [ -z "${NUMILO_BENCH_BUS:-}" ]; then
 fi
 
 home=$(mktemp -d)
+bench_width=1024
+bench_height=768
 exec 3> "$home/display"
-Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1024x768x24 2> "$home/xvfb.log" &
+Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 ${bench_width}x${bench_height}x24 \
+  2> "$home/xvfb.log" &
 bench_xvfb=$!
 exec 3>&-
 bench_pids=()
@@ -25,6 +29,11 @@ export DISPLAY=:$(cat "$home/display") HOME=$home XDG_CONFIG_HOME=$home/.config
 export XDG_RUNTIME_DIR=$home QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY
 mkdir -p "$XDG_CONFIG_HOME"
+# The pointer waits in the screen's corner, where no program's window opens: a window mapped
+# under it handles an Enter before its first frame (Qt asks the server about the pointer's
+# devices then), which would fall only on the programs that happen to open under the pointer
+# (Xvfb puts it at the centre, where the calculator's first window is).
+xdotool mousemove $((bench_width - 1)) $((bench_height - 1))
 
 # Its arguments one a line, as given in odd rounds ($1) and reversed in even ones, so that no
 # program always takes its turn at the same place, after the same other program.
