@@ -17,7 +17,6 @@
 #include <QtGui/qguiapplication_platform.h>
 
 #include <X11/ICE/ICElib.h>
-#include <fontconfig/fontconfig.h>
 #include <cassert>
 #include <cerrno>
 #include <clocale>
@@ -28,8 +27,6 @@
 #include <malloc.h>
 #include <memory>
 #include <sys/eventfd.h>
-#include <system_error>
-#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <xcb/xcb.h>
@@ -39,6 +36,7 @@
 #include "platform/interface/BWindow.h"
 #include "platform/interface/KeyboardLocks.h"
 #include "platform/qt/AfterFirstFrame.h"
+#include "platform/qt/FontConfigurationReader.h"
 #include "platform/qt/PngFilesIconEngine.h"
 #include "platform/qt/QtAccess.h"
 #include "platform/qt/ViewAccessible.h"
@@ -153,21 +151,6 @@ QIcon ProgramIcon(const QString& program)
 	return QIcon(files.release());
 }
 
-// Qt reads the font configuration (fontconfig parsing the system's and the user's files, some
-// milliseconds) when it first lays out text, after its application is made. Read on a thread
-// while Qt's application connects to the display and loads its plug-ins, it leaves the path to
-// the first frame, and Qt finds it loaded. fontconfig publishes a configuration atomically:
-// should Qt ask for it meanwhile, it only reads a copy of its own. Without a thread, Qt reads
-// it as it always does.
-std::jthread ReadFontConfigurationAhead()
-{
-	try {
-		return std::jthread([] { FcInit(); });
-	} catch (const std::system_error&) {
-		return {};
-	}
-}
-
 } // namespace
 
 ApplicationPrivate::ApplicationPrivate(BApplication* application, const char* signature, int argc,
@@ -212,10 +195,10 @@ void ApplicationPrivate::MakeQApplication(int argc, char** argv)
 	fArgc = static_cast<int>(fArgv.size());
 	fArgv.push_back(nullptr);
 	// The program's few threads share its one heap: the font configuration read on a thread
-	// lives as long as the program, and an arena of the thread's own kept about 100 kB more
-	// resident than the same blocks in the main heap.
+	// lives as long as the program, and in an arena of the thread's own, among the free blocks
+	// left between its own, it kept some 50 kB more resident.
 	mallopt(M_ARENA_MAX, 1);
-	const std::jthread fontConfiguration = ReadFontConfigurationAhead();
+	const FontConfigurationReader fontConfiguration;
 	const QtMessageHandler previous = qInstallMessageHandler(HoldMessageWhileStarting);
 	fOwnedQApplication = std::make_unique<QApplication>(fArgc, fArgv.data());
 	qInstallMessageHandler(previous);
