@@ -46,7 +46,6 @@ bool ResolveAll(void* handle, MixerLibrary& mixer)
 	       Resolve(handle, "SDL_RWclose", mixer.RWclose) &&
 	       Resolve(handle, "Mix_OpenAudio", mixer.OpenAudio) &&
 	       Resolve(handle, "Mix_CloseAudio", mixer.CloseAudio) &&
-	       Resolve(handle, "Mix_QuerySpec", mixer.QuerySpec) &&
 	       Resolve(handle, "Mix_AllocateChannels", mixer.AllocateChannels) &&
 	       Resolve(handle, "Mix_LoadWAV_RW", mixer.LoadWAV_RW) &&
 	       Resolve(handle, "Mix_FreeChunk", mixer.FreeChunk) &&

@@ -14,7 +14,9 @@ struct entry_ref;
 //  - queue: on, the sound waits until every sound playing or queued before it has finished,
 //    then starts (mix does not matter then); off, it starts at once.
 //  - background: on, play_sound returns as soon as the sound was started or queued; off, it
-//    returns when the sound has finished playing.
+//    returns once the sound has started: a queued one is waited for until the sounds before it
+//    have finished (or it was dropped). It never waits for the sound itself to end, so that a
+//    caller on a window's thread goes on drawing while it plays.
 // Returns B_OK when the sound was started or queued; B_ERROR without a usable audio device,
 // B_ENTRY_NOT_FOUND for a file that cannot be opened, B_BAD_DATA for one that cannot be decoded,
 // B_BAD_VALUE for a null or unset reference. Safe to call from any thread.

@@ -1,7 +1,7 @@
 // Implemented: opening the audio device at the first sound or ahead of it on a thread (and never
 // again once that failed), decoding ahead on that thread the sounds it is given, decoding a file
 // into a mixer chunk or taking it from the cache, playing it alongside others or alone, a queue
-// served by one thread, waiting for a sound to end, and closing the device at exit.
+// served by one thread, waiting for a queued sound to start, and closing the device at exit.
 #include "platform/media/SoundPlayer.h"
 
 #include "platform/media/MixerLibrary.h"
@@ -13,8 +13,6 @@ namespace {
 constexpr int kMixerChannels = 16;
 constexpr int kDeviceFrames = 1024;
 constexpr auto kPollInterval = std::chrono::milliseconds(5);
-// A sound that should have ended is waited for this much longer before the caller moves on.
-constexpr auto kFinishGrace = std::chrono::seconds(1);
 
 } // namespace
 
@@ -47,27 +45,19 @@ status_t SoundPlayer::Play(const char* path, bool mix, bool queue, bool backgrou
 	ChunkPtr chunk = Load(path, status);
 	if (!chunk)
 		return status;
-	const auto duration = Duration(chunk.get());
 	if (queue) {
 		auto request = std::make_shared<Request>();
 		request->chunk = std::move(chunk);
 		Enqueue(request);
-		if (!background) {
+		if (!background)
 			fQueueChanged.wait(lock, [&] { return request->settled || fStopping; });
-			WaitUntilFinished(lock, request->started, duration);
-		}
 		return B_OK;
 	}
 	if (!mix) {
 		DropQueue();
 		fMixer->HaltChannel(-1);
 	}
-	const Started started = Start(std::move(chunk));
-	if (started.channel < 0)
-		return B_ERROR;
-	if (!background)
-		WaitUntilFinished(lock, started, duration);
-	return B_OK;
+	return Start(std::move(chunk)) ? B_OK : B_ERROR;
 }
 
 void SoundPlayer::PrepareInBackground(std::vector<std::string> sounds)
@@ -119,10 +109,6 @@ bool SoundPlayer::EnsureOpen()
 		fMixer->Quit();
 		return false;
 	}
-	Uint16 format = 0;
-	int channels = 0;
-	fMixer->QuerySpec(&fFrequency, &format, &channels);
-	fBytesPerFrame = channels * SDL_AUDIO_BITSIZE(format) / 8;
 	fChannels.resize(fMixer->AllocateChannels(kMixerChannels));
 	fState = DeviceState::kOpen;
 	return true;
@@ -160,29 +146,21 @@ SoundPlayer::ChunkPtr SoundPlayer::Load(const char* path, status_t& status)
 	return chunk;
 }
 
-std::chrono::microseconds SoundPlayer::Duration(const Mix_Chunk* chunk) const
-{
-	if (fFrequency <= 0 || fBytesPerFrame <= 0)
-		return {};
-	const int64 frames = chunk->alen / fBytesPerFrame;
-	return std::chrono::microseconds(frames * 1000000 / fFrequency);
-}
-
-SoundPlayer::Started SoundPlayer::Start(ChunkPtr chunk)
+bool SoundPlayer::Start(ChunkPtr chunk)
 {
 	int channel = fMixer->PlayChannelTimed(-1, chunk.get(), 0, -1);
 	if (channel < 0) {
 		// Every channel is busy: the sound that has played longest makes room.
 		const int oldest = fMixer->GroupOldest(-1);
 		if (oldest < 0)
-			return {};
+			return false;
 		fMixer->HaltChannel(oldest);
 		channel = fMixer->PlayChannelTimed(oldest, chunk.get(), 0, -1);
 	}
 	if (channel < 0 || channel >= int(fChannels.size()))
-		return {};
-	fChannels[channel] = ChannelSound{std::move(chunk), ++fStarts};
-	return Started{channel, fChannels[channel].start};
+		return false;
+	fChannels[channel] = std::move(chunk);
+	return true;
 }
 
 void SoundPlayer::Enqueue(const std::shared_ptr<Request>& request)
@@ -203,20 +181,6 @@ void SoundPlayer::DropQueue()
 	fQueueChanged.notify_all();
 }
 
-bool SoundPlayer::IsPlaying(Started sound) const
-{
-	return sound.channel >= 0 && fChannels[sound.channel].start == sound.start &&
-	       fMixer->Playing(sound.channel) != 0;
-}
-
-void SoundPlayer::WaitUntilFinished(std::unique_lock<std::mutex>& lock, Started sound,
-                                    std::chrono::microseconds duration)
-{
-	const auto deadline = std::chrono::steady_clock::now() + duration + kFinishGrace;
-	while (!fStopping && IsPlaying(sound) && std::chrono::steady_clock::now() < deadline)
-		fQueueChanged.wait_for(lock, kPollInterval);
-}
-
 // The queue's thread: starts the sound at the head of the queue once nothing plays.
 void SoundPlayer::ServeQueue()
 {
@@ -232,7 +196,7 @@ void SoundPlayer::ServeQueue()
 		}
 		std::shared_ptr<Request> request = fQueue.front();
 		fQueue.pop_front();
-		request->started = Start(std::move(request->chunk));
+		Start(std::move(request->chunk));
 		request->settled = true;
 		fQueueChanged.notify_all();
 	}

@@ -6,7 +6,6 @@
 #include "platform/media/SoundCache.h"
 #include "platform/support/SupportDefs.h"
 
-#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -40,21 +39,9 @@ private:
 	// Shared by the cache and the channels that play it; freed once none holds it.
 	using ChunkPtr = SoundCache::Chunk;
 
-	// What a mixer channel plays: the chunk last started on it, and which start that was.
-	struct ChannelSound {
-		ChunkPtr chunk;
-		std::uint64_t start = 0;
-	};
-	// Where a sound was started; channel -1 when it was not.
-	struct Started {
-		int channel = -1;
-		std::uint64_t start = 0;
-	};
-
 	// A queued sound; a waiting caller sees when the queue started or dropped it.
 	struct Request {
 		ChunkPtr chunk;
-		Started started;
 		bool settled = false;
 	};
 
@@ -65,26 +52,21 @@ private:
 	// All of these but ServeQueue and Close run with fLock held.
 	bool EnsureOpen();
 	ChunkPtr Load(const char* path, status_t& status);
-	std::chrono::microseconds Duration(const Mix_Chunk* chunk) const;
-	Started Start(ChunkPtr chunk);
+	// Starts the sound on a free channel, else on the one that has played longest; false when
+	// it could not be started.
+	bool Start(ChunkPtr chunk);
 	void Enqueue(const std::shared_ptr<Request>& request);
 	void DropQueue();
-	bool IsPlaying(Started sound) const;
-	void WaitUntilFinished(std::unique_lock<std::mutex>& lock, Started sound,
-	                       std::chrono::microseconds duration);
 	void ServeQueue();
 	void Close();
 
 	const MixerLibrary* fMixer = nullptr;
 	DeviceState fState = DeviceState::kClosed;
-	int fFrequency = 0;
-	int fBytesPerFrame = 0;
 
 	std::mutex fLock;
 	std::condition_variable fQueueChanged;
-	// Each mixer channel's sound; its chunk is let go once another starts there.
-	std::vector<ChannelSound> fChannels;
-	std::uint64_t fStarts = 0;
+	// The chunk each mixer channel played last, let go once another starts there.
+	std::vector<ChunkPtr> fChannels;
 	SoundCache fCache;
 	std::deque<std::shared_ptr<Request>> fQueue;
 	std::thread fQueueThread;

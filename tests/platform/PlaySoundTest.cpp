@@ -104,15 +104,19 @@ long Count(const std::vector<int16_t>& samples, int value)
 	return std::count_if(samples.begin(), samples.end(), [&](int16_t s) { return Near(s, value); });
 }
 
-TEST_F(PlaySoundTest, WaitsForTheWholeSoundWithoutBackground)
+// Without background the call returns once the sound plays, not when it ends: a sound started
+// next, mixed in, sounds together with all of it.
+TEST_F(PlaySoundTest, ReturnsWhileTheSoundPlaysWithoutBackground)
 {
+	const entry_ref longSound = Ref("long.AIFF");
 	const entry_ref shortSound = Ref("short.AIFF");
 	const std::uintmax_t from = OutputSize();
-	const auto start = std::chrono::steady_clock::now();
-	ASSERT_EQ(play_sound(&shortSound, true, false, false), B_OK);
-	EXPECT_GE(std::chrono::steady_clock::now() - start,
-	          std::chrono::milliseconds(kShortMilliseconds * 3 / 4));
-	EXPECT_NEAR(Count(OutputAfter(from), kShortValue), kShortFrames, kFrameTolerance);
+	ASSERT_EQ(play_sound(&longSound, true, false, false), B_OK);
+	ASSERT_EQ(play_sound(&shortSound, true, false, true), B_OK);
+	const std::vector<int16_t> out = OutputAfter(from);
+	EXPECT_NEAR(Count(out, kLongValue + kShortValue), kShortFrames, kFrameTolerance);
+	EXPECT_NEAR(Count(out, kLongValue) + Count(out, kLongValue + kShortValue), kLongFrames,
+	            kFrameTolerance);
 }
 
 struct SwitchCase {
@@ -198,11 +202,13 @@ TEST_F(PlaySoundTest, KeptSoundFollowsItsFile)
 	// last two mixed.
 	std::uintmax_t from = OutputSize();
 	ASSERT_EQ(play_sound(&kept, true, false, false), B_OK);
+	std::vector<int16_t> out = OutputAfter(from);
+	EXPECT_NEAR(Count(out, kKeptValue), kShortFrames, kFrameTolerance);
+	from = OutputSize();
 	ASSERT_EQ(play_sound(&kept, true, false, true), B_OK);
 	ASSERT_EQ(play_sound(&kept, true, false, false), B_OK);
-	std::vector<int16_t> out = OutputAfter(from);
-	EXPECT_NEAR(Count(out, kKeptValue) + 2 * Count(out, 2 * kKeptValue), 3 * kShortFrames,
-	            3 * kFrameTolerance);
+	out = OutputAfter(from);
+	EXPECT_NEAR(Count(out, 2 * kKeptValue), kShortFrames, kFrameTolerance);
 
 	// Rewritten in place with the same size: the new sound plays, not the kept one.
 	WriteConstantAiff(path, kChangedValue, kShortMilliseconds);
