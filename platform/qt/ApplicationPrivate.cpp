@@ -194,9 +194,10 @@ void ApplicationPrivate::MakeQApplication(int argc, char** argv)
 		fArgv.push_back(program_invocation_name);
 	fArgc = static_cast<int>(fArgv.size());
 	fArgv.push_back(nullptr);
-	// The program's few threads share its one heap: the font configuration read on a thread
-	// lives as long as the program, and in an arena of the thread's own, among the free blocks
-	// left between its own, it kept some 50 kB more resident.
+	// The program's few threads share one heap: the font configuration read on a thread lives
+	// as long as the program, and in an arena of the thread's own, among the free blocks left
+	// between its blocks, it kept some 50 kB more resident. The price is a few waits for the
+	// heap's lock while both threads allocate, about half a millisecond of the start.
 	mallopt(M_ARENA_MAX, 1);
 	const FontConfigurationReader fontConfiguration;
 	const QtMessageHandler previous = qInstallMessageHandler(HoldMessageWhileStarting);
