@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <cwchar>
 
 #include "platform/qt/LaidOutText.h"
 
@@ -24,27 +22,6 @@ QImage PatternTile(const pattern& fill, QColor high, QColor low, bool keepLow)
 		}
 	}
 	return tile;
-}
-
-// A pixel is as wide as wchar_t, so the C library's wmemset, written for the processor at hand,
-// fills a row in half the instructions of the loop the compiler vectorises at -O2.
-void FillPixels(QRgb* row, int count, QRgb pixel)
-{
-	// The call costs more than the stores of a vertical line's few pixels.
-	constexpr int kShortRun = 8;
-	if (count <= kShortRun) {
-		std::fill_n(row, count, pixel);
-		return;
-	}
-	static_assert(sizeof(wchar_t) == sizeof(QRgb));
-	std::wmemset(reinterpret_cast<wchar_t*>(row), static_cast<wchar_t>(pixel), size_t(count));
-}
-
-// The smallest rectangle that holds both, which QRect's union, a library call, also gives.
-QRect Bounding(const QRect& a, const QRect& b)
-{
-	return QRect(QPoint(std::min(a.left(), b.left()), std::min(a.top(), b.top())),
-	             QPoint(std::max(a.right(), b.right()), std::max(a.bottom(), b.bottom())));
 }
 
 bool IsAxisAligned(const BackingImage::Line& line)
@@ -72,7 +49,7 @@ void BackingImage::AskUpdate(const QRect& changed)
 {
 	if (changed.isEmpty())
 		return;
-	const QRect asked = fAsked.isEmpty() ? changed : Bounding(fAsked, changed);
+	const QRect asked = fAsked.united(changed);
 	if (asked == fAsked)
 		return;
 	fAsked = asked;
@@ -106,28 +83,11 @@ QPainter& BackingImage::DevicePainter()
 
 void BackingImage::Fill(const QRect& rect, QColor color)
 {
-	if (fImage.isNull())
-		return;
-	FillDevice(DeviceRect(rect), qPremultiply(color.rgba()));
-	AskUpdate(rect);
-}
-
-// Solid fills are written straight into the image: a painter costs more than the pixels.
-void BackingImage::FillDevice(const QRect& device, QRgb pixel)
-{
-	// QRect's intersection is a library call; the lines of a drawing come here one by one.
-	const int left = std::max(device.left(), 0);
-	const int right = std::min(device.right(), fImage.width() - 1);
-	const int top = std::max(device.top(), 0);
-	const int bottom = std::min(device.bottom(), fImage.height() - 1);
-	if (left > right || top > bottom)
-		return;
-	uchar* const pixels = fImage.bits();
-	const qsizetype stride = fImage.bytesPerLine();
-	for (int y = top; y <= bottom; ++y) {
-		auto* row = reinterpret_cast<QRgb*>(pixels + y * stride);
-		FillPixels(row + left, right - left + 1, pixel);
-	}
+	PaintDevice(rect, [&](QPainter& painter) {
+		painter.setCompositionMode(QPainter::CompositionMode_Source);
+		painter.fillRect(DeviceRect(rect), color);
+		painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+	});
 }
 
 void BackingImage::FillPattern(const QRect& rect, const pattern& fill, QColor high, QColor low,
@@ -144,20 +104,9 @@ void BackingImage::DrawLines(const std::vector<Line>& lines)
 {
 	if (lines.empty())
 		return;
-	QRect dirty = Span(lines.front().start, lines.front().end);
-	bool solidRectangles = true;
-	for (const Line& line : lines) {
-		dirty = Bounding(dirty, Span(line.start, line.end));
-		solidRectangles = solidRectangles && IsAxisAligned(line) && qAlpha(line.color) == 255;
-	}
-	if (solidRectangles) {
-		if (fImage.isNull())
-			return;
-		for (const Line& line : lines)
-			FillDevice(DeviceLine(line.start, line.end), line.color);
-		AskUpdate(dirty);
-		return;
-	}
+	QRect dirty;
+	for (const Line& line : lines)
+		dirty |= Span(line.start, line.end);
 	PaintDevice(dirty, [&](QPainter& painter) {
 		for (const Line& line : lines) {
 			if (IsAxisAligned(line)) {
@@ -242,23 +191,13 @@ QRect BackingImage::DeviceReach(const QRectF& units) const
 	return QTransform::fromScale(dpr, dpr).mapRect(units).toAlignedRect().adjusted(-2, -2, 2, 2);
 }
 
-// The first row pixel by pixel, then every other row against it with memcmp, which the C library
-// does many pixels at a time.
 bool BackingImage::Holds(const QRect& device, QRgb pixel) const
 {
-	if (device.isEmpty())
-		return true;
-	const size_t rowBytes = size_t(device.width()) * sizeof(QRgb);
-	const auto* first =
-	    reinterpret_cast<const QRgb*>(fImage.constScanLine(device.top())) + device.left();
-	if (std::any_of(first, first + device.width(), [pixel](QRgb other) { return other != pixel; }))
-		return false;
-	const qsizetype stride = fImage.bytesPerLine();
-	const auto* row = reinterpret_cast<const uchar*>(first);
-	for (int y = device.top() + 1; y <= device.bottom(); ++y) {
-		row += stride;
-		if (std::memcmp(row, first, rowBytes) != 0)
-			return false;
+	for (int y = device.top(); y <= device.bottom(); ++y) {
+		for (int x = device.left(); x <= device.right(); ++x) {
+			if (fImage.pixel(x, y) != pixel)
+				return false;
+		}
 	}
 	return true;
 }
@@ -266,18 +205,15 @@ bool BackingImage::Holds(const QRect& device, QRgb pixel) const
 void BackingImage::CopyCovered(const QImage& colours, const QImage& coverage, QPoint at)
 {
 	for (int y = 0; y < colours.height(); ++y) {
-		const auto* from = reinterpret_cast<const QRgb*>(colours.constScanLine(y));
-		const auto* covered = reinterpret_cast<const QRgb*>(coverage.constScanLine(y));
-		auto* to = reinterpret_cast<QRgb*>(fImage.scanLine(at.y() + y)) + at.x();
 		for (int x = 0; x < colours.width(); ++x) {
-			if (qAlpha(covered[x]) != 0)
-				to[x] = from[x];
+			if (qAlpha(coverage.pixel(x, y)) != 0)
+				fImage.setPixel(at + QPoint(x, y), colours.pixel(x, y));
 		}
 	}
 }
 
 // In bands of 64 device rows: Qt 6 splits a copy of 96 rows or more among the threads of its
-// pool, which it would start for the first frame; starting them took 0.2 ms, twice the copy.
+// pool, which it would then start for the first frame, at more cost than the copy itself.
 void BackingImage::CopyTo(QPainter& painter, const QRect& area)
 {
 	fAsked = QRect();

@@ -137,10 +137,6 @@ private:
 	bool Holds(const QRect& device, QRgb pixel) const;
 	// Copies the pixels of colours that coverage covers into the image at at.
 	void CopyCovered(const QImage& colours, const QImage& coverage, QPoint at);
-	// Sets the device pixels of device within the image to pixel.
-	void FillDevice(const QRect& device, QRgb pixel);
-	// Defined here: the loops over lines and rows then call them directly, or inline them, where
-	// the library's own functions are otherwise reached through its symbol table.
 	// The rectangle with both points as corners, both included.
 	static QRect Span(QPoint a, QPoint b)
 	{
