@@ -1,5 +1,5 @@
 // Implemented: the image at device resolution, aliased fills (solid and 8 x 8 patterns) and lines
-// with both end points placed on device pixels, antialiased text, and the copy to the screen.
+// with both end points, placed on device pixels by one rounding of unit edges, antialiased text, and the copy to the screen.
 #include "platform/qt/BackingImage.h"
 
 #include <algorithm>
@@ -35,14 +35,15 @@ void BackingImage::Resize(QSize size, qreal dpr)
 {
 	// Beyond any screen: a bigger view keeps a clipped picture rather than gigabytes.
 	constexpr int kMaxSide = 8192;
-	const QSize device(std::clamp(static_cast<int>(std::ceil(size.width() * dpr)), 0, kMaxSide),
-	                   std::clamp(static_cast<int>(std::ceil(size.height() * dpr)), 0, kMaxSide));
+	fRatio = dpr;
+	// The unit edge beyond the last unit pixel, rounded as every edge is; Qt sizes the widget's
+	// device pixels the same way.
+	const QSize device(std::clamp(DeviceEdge(size.width()), 0, kMaxSide),
+	                   std::clamp(DeviceEdge(size.height()), 0, kMaxSide));
 	fPainter.reset();
 	fImage = QImage(device, kFormat);
 	fImage.setDevicePixelRatio(dpr);
 	fImage.fill(Qt::white);
-	fRatio = dpr;
-	fLineWidth = std::max(1, static_cast<int>(std::floor(dpr)));
 }
 
 void BackingImage::AskUpdate(const QRect& changed)
@@ -109,19 +110,16 @@ void BackingImage::DrawLines(const std::vector<Line>& lines)
 		dirty |= Span(line.start, line.end);
 	PaintDevice(dirty, [&](QPainter& painter) {
 		for (const Line& line : lines) {
+			const QColor color = QColor::fromRgba(line.color);
 			if (IsAxisAligned(line)) {
-				painter.fillRect(DeviceLine(line.start, line.end), QColor::fromRgba(line.color));
+				painter.fillRect(DeviceRect(Span(line.start, line.end)), color);
 				continue;
 			}
-			// Through the centres of the first device pixels of the end points' unit pixels,
-			// with square caps covering both ends.
-			const QPointF centre(0.5 * LineWidth(), 0.5 * LineWidth());
-			auto device = [&](QPoint unit) {
-				return QPointF(DeviceEdge(unit.x()), DeviceEdge(unit.y())) + centre;
-			};
-			painter.setPen(
-			    QPen(QColor::fromRgba(line.color), LineWidth(), Qt::SolidLine, Qt::SquareCap));
-			painter.drawLine(device(line.start), device(line.end));
+			// Through the centres of the end points' unit pixels, a unit wide, with square caps
+			// covering both ends.
+			auto centre = [&](QPoint unit) { return QRectF(DeviceRect(QRect(unit, unit))).center(); };
+			painter.setPen(QPen(color, DevicePixelRatio(), Qt::SolidLine, Qt::SquareCap));
+			painter.drawLine(centre(line.start), centre(line.end));
 		}
 	});
 }

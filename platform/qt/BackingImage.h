@@ -1,9 +1,11 @@
 // BackingImage: a view's retained picture at device resolution. Every drawing call paints into
 // it at once and then asks Qt to bring the changed area to the screen; the widget's paint
 // event only copies the image. Fills and lines are placed on device pixels here: a unit edge u
-// falls on the device edge round(u × ratio), so fills side by side meet without gap or overlap,
-// and a line one unit wide is LineWidth() device pixels wide wherever it lies, also at
-// fractional ratios, where the unit pixels themselves are one or two device pixels wide.
+// falls on the device edge round(u × ratio), and a line one unit wide covers the device pixels
+// of its unit pixels, as a fill of them does. So fills and lines side by side meet without gap
+// or overlap at any ratio, and the lines along a view's edges reach its last device pixels;
+// at fractional ratios a unit pixel, and so a line, is one or the other of the two whole
+// numbers of device pixels around the ratio wide, by where it lies.
 #pragma once
 
 #include <QImage>
@@ -35,8 +37,6 @@ public:
 	bool IsNull() const { return fImage.isNull(); }
 	const QImage& Image() const { return fImage; }
 	qreal DevicePixelRatio() const { return fRatio; }
-	// Device pixels across a line one unit wide: the whole device pixels in a unit, at least one.
-	int LineWidth() const { return fLineWidth; }
 
 	// Rectangles and points in pixels of units, edges included.
 	void Fill(const QRect& rect, QColor color);
@@ -150,17 +150,6 @@ private:
 		return QRect(QPoint(DeviceEdge(units.left()), DeviceEdge(units.top())),
 		             QPoint(DeviceEdge(units.right() + 1) - 1, DeviceEdge(units.bottom() + 1) - 1));
 	}
-	// The device pixels of an axis-aligned line: LineWidth() across, and along it the device
-	// pixels of all its unit pixels, as a fill of them has; a point is LineWidth() square.
-	QRect DeviceLine(QPoint start, QPoint end) const
-	{
-		const QRect along = DeviceRect(Span(start, end));
-		if (start == end)
-			return QRect(along.topLeft(), QSize(fLineWidth, fLineWidth));
-		if (start.x() == end.x())
-			return QRect(along.left(), along.top(), fLineWidth, along.height());
-		return QRect(along.left(), along.top(), along.width(), fLineWidth);
-	}
 
 	QWidget* fWidget;
 	QImage fImage;
@@ -169,8 +158,6 @@ private:
 	std::unique_ptr<QPainter> fPainter; // see DevicePainter()
 	// What the widget was asked to update since its last paint event: see AskUpdate().
 	QRect fAsked;
-	// The image's ratio and line width, kept here: every edge of a drawing asks for them, and
-	// QImage answers out of line.
+	// The image's ratio, kept from its last resize.
 	qreal fRatio = 1;
-	int fLineWidth = 1;
 };

@@ -1,7 +1,7 @@
-// The keypad's pixels at the device pixel ratio this process runs at (CTest runs it at 1, 1.5
-// and 2): after any use, the keypad is what a fresh view of its size and colour shows; every
-// bevel line and every grip dot of the handle is as many device pixels wide as any other of its
-// kind.
+// The keypad's pixels at the device pixel ratio this process runs at (CTest runs it at 1, 1.25,
+// 1.5, 1.75, 2, 2.5 and 3): after any use, the keypad is what a fresh view of its size and
+// colour shows; every bevel line and grip dot of the handle is as wide as a unit pixel; the
+// outer lines reach the view's edges, and each light line meets the dark line before it.
 #include "tests/view/ViewTestSupport.h"
 
 #include <QImage>
@@ -28,10 +28,22 @@ constexpr QRgb kHandleLight = qRgb(255, 255, 255);
 constexpr QRgb kHandleShadow = qRgb(128, 128, 128);
 constexpr QRgb kHandleGrip = qRgb(64, 64, 64);
 
-// A line one unit wide covers the whole device pixels of a unit, and at least one.
-int ExpectedLineWidth(const QImage& image)
+// A line one unit wide covers the device pixels of its unit pixel: at a fractional ratio one of
+// the two whole numbers around it, by where the pixel lies.
+std::vector<int> UnitPixelWidths(const QImage& image)
 {
-	return std::max(1, static_cast<int>(std::floor(image.devicePixelRatio())));
+	const qreal dpr = image.devicePixelRatio();
+	const int narrow = std::max(1, static_cast<int>(std::floor(dpr)));
+	const int wide = std::max(1, static_cast<int>(std::ceil(dpr)));
+	return narrow == wide ? std::vector<int>{narrow} : std::vector<int>{narrow, wide};
+}
+
+// Whether every value of values is one of allowed.
+bool AllAmong(const std::vector<int>& values, const std::vector<int>& allowed)
+{
+	return std::all_of(values.begin(), values.end(), [&](int value) {
+		return std::find(allowed.begin(), allowed.end(), value) != allowed.end();
+	});
 }
 
 bool Is(const QImage& image, int x, int y, QRgb colour)
@@ -54,6 +66,26 @@ std::vector<int> Runs(const QImage& image, int index, bool alongRow, QRgb colour
 			runs.push_back(run);
 			run = 0;
 		}
+	}
+	return runs;
+}
+
+struct ColourRun {
+	QRgb colour;
+	int length;
+};
+
+// The runs of colours along a row (or a column) of device pixels, in order.
+std::vector<ColourRun> ColourRuns(const QImage& image, int index, bool alongRow)
+{
+	std::vector<ColourRun> runs;
+	const int length = alongRow ? image.width() : image.height();
+	for (int i = 0; i < length; ++i) {
+		const QRgb colour = (alongRow ? image.pixel(i, index) : image.pixel(index, i)) | 0xff000000u;
+		if (!runs.empty() && runs.back().colour == colour)
+			++runs.back().length;
+		else
+			runs.push_back({colour, 1});
 	}
 	return runs;
 }
@@ -279,34 +311,79 @@ struct GridCase {
 	int rows;
 };
 
-class LineWidthTest : public CalcViewFixture, public testing::WithParamInterface<GridCase> {};
+void PrintTo(const GridCase& grid, std::ostream* out)
+{
+	*out << grid.frame.Width() << " x " << grid.frame.Height();
+}
 
 // Vertical lines are read along a row a tenth of a key below the first row's top edge,
 // horizontal ones along a column a tenth of a key right of the left edge: clear of labels.
-TEST_P(LineWidthTest, EveryBevelLineIsOneLineWidth)
+class LineWidthTest : public CalcViewFixture, public testing::WithParamInterface<GridCase> {
+protected:
+	void SetUp() override
+	{
+		CalcViewFixture::SetUp();
+		const GridCase& grid = GetParam();
+		MakeView(kDefaultDesc, kDefaultBase, grid.frame);
+		fImage = Image();
+		const qreal dpr = fImage.devicePixelRatio();
+		const float displayHeight = grid.frame.Height() * 0.2f;
+		const float keyWidth = grid.frame.Width() / grid.columns;
+		const float keyHeight = (grid.frame.Height() - displayHeight) / grid.rows;
+		fRow = static_cast<int>((displayHeight + keyHeight * 0.1f) * dpr);
+		fColumn = static_cast<int>(keyWidth * 0.1f * dpr);
+	}
+
+	QImage fImage;
+	int fRow = 0;
+	int fColumn = 0;
+};
+
+TEST_P(LineWidthTest, EveryBevelLineIsAsWideAsAUnitPixel)
 {
 	const GridCase& grid = GetParam();
-	MakeView(kDefaultDesc, kDefaultBase, grid.frame);
-	const QImage image = Image();
-	const qreal dpr = image.devicePixelRatio();
-	const float displayHeight = grid.frame.Height() * 0.2f;
-	const float keyWidth = grid.frame.Width() / grid.columns;
-	const float keyHeight = (grid.frame.Height() - displayHeight) / grid.rows;
-	const int row = static_cast<int>((displayHeight + keyHeight * 0.1f) * dpr);
-	const int column = static_cast<int>(keyWidth * 0.1f * dpr);
-	const std::vector<int> one = {ExpectedLineWidth(image)};
-	auto each = [](std::vector<int> runs) {
-		runs.erase(std::unique(runs.begin(), runs.end()), runs.end());
-		return runs;
-	};
-	EXPECT_EQ(Runs(image, row, true, kDefaultLight).size(), size_t(grid.columns));
-	EXPECT_EQ(Runs(image, row, true, kDefaultDark).size(), size_t(grid.columns));
-	EXPECT_EQ(each(Runs(image, row, true, kDefaultLight)), one);
-	EXPECT_EQ(each(Runs(image, row, true, kDefaultDark)), one);
-	EXPECT_EQ(Runs(image, column, false, kDefaultLight).size(), size_t(grid.rows));
-	EXPECT_EQ(Runs(image, column, false, kDefaultDark).size(), size_t(grid.rows + 1));
-	EXPECT_EQ(each(Runs(image, column, false, kDefaultLight)), one);
-	EXPECT_EQ(each(Runs(image, column, false, kDefaultDark)), one);
+	const std::vector<int> widths = UnitPixelWidths(fImage);
+	EXPECT_EQ(Runs(fImage, fRow, true, kDefaultLight).size(), size_t(grid.columns));
+	EXPECT_EQ(Runs(fImage, fRow, true, kDefaultDark).size(), size_t(grid.columns));
+	EXPECT_TRUE(AllAmong(Runs(fImage, fRow, true, kDefaultLight), widths));
+	EXPECT_TRUE(AllAmong(Runs(fImage, fRow, true, kDefaultDark), widths));
+	EXPECT_EQ(Runs(fImage, fColumn, false, kDefaultLight).size(), size_t(grid.rows));
+	EXPECT_EQ(Runs(fImage, fColumn, false, kDefaultDark).size(), size_t(grid.rows + 1));
+	EXPECT_TRUE(AllAmong(Runs(fImage, fColumn, false, kDefaultLight), widths));
+	EXPECT_TRUE(AllAmong(Runs(fImage, fColumn, false, kDefaultDark), widths));
+}
+
+// Across the keys: light at the first device column, dark at the last, and each light line right
+// after a dark one. Down the first column: the display's dark border right under the display,
+// each light line right after a dark one, and dark at the last device row.
+TEST_P(LineWidthTest, OuterLinesReachTheEdgesAndEveryLightLineMeetsItsDarkLine)
+{
+	const QRgb base = qRgb(kDefaultBase.red, kDefaultBase.green, kDefaultBase.blue);
+	const QRgb display = qRgb(0, 0, 0);
+	for (bool alongRow : {true, false}) {
+		SCOPED_TRACE(alongRow ? "along a row" : "down a column");
+		const std::vector<ColourRun> runs = ColourRuns(fImage, alongRow ? fRow : fColumn, alongRow);
+		ASSERT_GE(runs.size(), 3u);
+		size_t first = 0;
+		if (!alongRow) {
+			EXPECT_EQ(runs[0].colour, display);
+			EXPECT_EQ(runs[1].colour, kDefaultDark);
+			first = 2;
+		}
+		EXPECT_EQ(runs[first].colour, kDefaultLight);
+		EXPECT_EQ(runs.back().colour, kDefaultDark);
+		for (size_t i = first; i < runs.size(); ++i) {
+			const QRgb colour = runs[i].colour;
+			EXPECT_TRUE(colour == base || colour == kDefaultLight || colour == kDefaultDark)
+			    << "at run " << i;
+			if (colour == kDefaultLight && i > first) {
+				EXPECT_EQ(runs[i - 1].colour, kDefaultDark) << "before light run " << i;
+			}
+			if (colour == kDefaultDark && i + 1 < runs.size()) {
+				EXPECT_EQ(runs[i + 1].colour, kDefaultLight) << "after dark run " << i;
+			}
+		}
+	}
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, LineWidthTest,
@@ -314,21 +391,32 @@ INSTANTIATE_TEST_SUITE_P(Sizes, LineWidthTest,
                                          GridCase{BRect(0, 0, 331, 217), 5, 4},
                                          GridCase{BRect(0, 0, 1003, 611), 5, 4}));
 
-TEST_F(CalcViewFixture, HandleEdgesAndGripDotsAreOneLineWidth)
+TEST_F(CalcViewFixture, HandleEdgesAndGripDotsAreAsWideAsAUnitPixel)
 {
 	auto* handle = new BDragger(BRect(213, 133, 220, 140), fView, B_FOLLOW_RIGHT | B_FOLLOW_BOTTOM);
 	fView->AddChild(handle);
 	handle->Draw(handle->Bounds());
 	const QImage image = QtAccess::BackingImage(handle);
 	ASSERT_FALSE(image.isNull());
-	const int width = ExpectedLineWidth(image);
+	const std::vector<int> widths = UnitPixelWidths(image);
+	std::vector<int> areas;
+	for (int across : widths) {
+		for (int down : widths)
+			areas.push_back(across * down);
+	}
 	// Unit row and column 6 hold no dot: only the edges cross them.
 	const int inside = static_cast<int>(6.5 * image.devicePixelRatio());
 	for (bool alongRow : {true, false}) {
-		EXPECT_EQ(Runs(image, inside, alongRow, kHandleLight), std::vector<int>{width});
-		EXPECT_EQ(Runs(image, inside, alongRow, kHandleShadow), std::vector<int>{width});
+		const std::vector<int> light = Runs(image, inside, alongRow, kHandleLight);
+		const std::vector<int> shadow = Runs(image, inside, alongRow, kHandleShadow);
+		EXPECT_EQ(light.size(), 1u);
+		EXPECT_EQ(shadow.size(), 1u);
+		EXPECT_TRUE(AllAmong(light, widths));
+		EXPECT_TRUE(AllAmong(shadow, widths));
 	}
-	EXPECT_EQ(PatchSizes(image, kHandleGrip), std::vector<int>(3, width * width));
+	const std::vector<int> dots = PatchSizes(image, kHandleGrip);
+	EXPECT_EQ(dots.size(), 3u);
+	EXPECT_TRUE(AllAmong(dots, areas));
 }
 
 } // namespace
