@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "fuzz/ViewFuzzSupport.h"
@@ -26,10 +27,11 @@ struct Stage {
 
 	Stage()
 	{
-		char pattern[] = "/tmp/numilo-fuzz-shelf-XXXXXX";
-		Check(mkdtemp(pattern) != nullptr);
-		setenv("XDG_CONFIG_HOME", pattern, 1);
-		shelfPath = std::string(pattern) + "/" + ShelfFile::kFileName;
+		// Under $TMPDIR, as the tests' directories are.
+		std::string directory = std::filesystem::temp_directory_path() / "numilo-fuzz-shelf-XXXXXX";
+		Check(mkdtemp(directory.data()) != nullptr);
+		setenv("XDG_CONFIG_HOME", directory.c_str(), 1);
+		shelfPath = directory + "/" + ShelfFile::kFileName;
 		window = new BWindow(kShelfFrame, "fuzz", B_TITLED_WINDOW, 0);
 		window->Show();
 	}

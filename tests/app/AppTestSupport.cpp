@@ -7,6 +7,7 @@
 
 #include "app/Numilo.h"
 #include "platform/storage/BFile.h"
+#include "tests/TemporaryDirectory.h"
 
 namespace fs = std::filesystem;
 
@@ -22,9 +23,8 @@ void WriteScreenConfig(const fs::path& path, int width, int height)
 
 void AppFixture::SetUp()
 {
-	char pattern[] = "/tmp/numilo-app-test-XXXXXX";
-	ASSERT_NE(mkdtemp(pattern), nullptr);
-	fRoot = pattern;
+	fRoot = MakeTemporaryDirectory("numilo-app-test");
+	ASSERT_FALSE(fRoot.empty());
 	fConfigDir = fRoot / "config";
 	fs::create_directory(fConfigDir);
 	fs::create_directory(fRoot / "runtime");

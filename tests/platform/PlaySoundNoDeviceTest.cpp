@@ -6,6 +6,7 @@
 #include "platform/storage/BEntry.h"
 #include "platform/storage/entry_ref.h"
 #include "tests/platform/SoundFiles.h"
+#include "tests/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +30,7 @@ class PlaySoundWithoutDevice : public testing::TestWithParam<NoDeviceCase> {};
 	setenv("SDL_AUDIODRIVER", c.driver, 1);
 	if (c.variable != nullptr)
 		setenv(c.variable, c.value, 1);
-	char pattern[] = "/tmp/numilo-nosound-XXXXXX";
-	const std::filesystem::path directory = mkdtemp(pattern);
+	const std::filesystem::path directory = MakeTemporaryDirectory("numilo-nosound");
 	const std::filesystem::path sound = directory / "short.AIFF";
 	sound_files::WriteConstantAiff(sound, 1000, 50);
 	entry_ref ref;

@@ -5,6 +5,7 @@
 #include "platform/storage/BEntry.h"
 #include "platform/storage/entry_ref.h"
 #include "tests/platform/SoundFiles.h"
+#include "tests/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -46,8 +47,8 @@ class DiskAudio : public testing::Environment {
 public:
 	void SetUp() override
 	{
-		char pattern[] = "/tmp/numilo-sound-XXXXXX";
-		sDirectory = mkdtemp(pattern);
+		sDirectory = MakeTemporaryDirectory("numilo-sound");
+		ASSERT_FALSE(sDirectory.empty());
 		sOutput = sDirectory / "output.raw";
 		setenv("SDL_AUDIODRIVER", "disk", 1);
 		setenv("SDL_DISKAUDIOFILE", sOutput.c_str(), 1);

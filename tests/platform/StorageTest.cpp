@@ -11,6 +11,7 @@
 #include "platform/storage/FindDirectory.h"
 #include "platform/storage/LoadGuard.h"
 #include "tests/platform/HostileFiles.h"
+#include "tests/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -59,9 +60,8 @@ class StorageTest : public testing::Test {
 protected:
 	void SetUp() override
 	{
-		char pattern[] = "/tmp/numilo-storage-XXXXXX";
-		ASSERT_NE(mkdtemp(pattern), nullptr);
-		fRoot = pattern;
+		fRoot = MakeTemporaryDirectory("numilo-storage");
+		ASSERT_FALSE(fRoot.empty());
 	}
 	void TearDown() override { fs::remove_all(fRoot); }
 

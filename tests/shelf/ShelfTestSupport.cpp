@@ -21,6 +21,7 @@
 #include "platform/shelf/ShelfWindow.h"
 #include "platform/storage/BFile.h"
 #include "tests/view/ViewInputSupport.h"
+#include "tests/TemporaryDirectory.h"
 
 namespace fs = std::filesystem;
 
@@ -53,9 +54,8 @@ void ShelfFixture::SetUp()
 {
 	// Made before anything is captured: the archiver's own output stays out of the capture.
 	ASSERT_FALSE(CalculatorArchive().IsEmpty());
-	char pattern[] = "/tmp/shelf-test-XXXXXX";
-	ASSERT_NE(mkdtemp(pattern), nullptr);
-	fHome = pattern;
+	fHome = MakeTemporaryDirectory("shelf-test");
+	ASSERT_FALSE(fHome.empty());
 	for (const char* directory : {"/config", "/data", "/system", "/runtime"})
 		fs::create_directories(fHome + directory);
 	fs::permissions(fHome + "/runtime", fs::perms::owner_all);

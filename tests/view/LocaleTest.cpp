@@ -6,18 +6,30 @@
 #include <string>
 
 #include "view/FormatResult.h"
+#include "tests/TemporaryDirectory.h"
 
 namespace {
+
+// The compiled locale's directory, removed when the process ends.
+struct LocaleDirectory {
+	std::filesystem::path path = MakeTemporaryDirectory("numilo-locale-test");
+	~LocaleDirectory()
+	{
+		if (!path.empty())
+			std::filesystem::remove_all(path);
+	}
+};
 
 // Compiles a German locale into a private directory and selects it before the application
 // (and with it Qt, which adopts the user's locale) is created; false where that cannot be done.
 bool SelectCommaLocale()
 {
-	const std::filesystem::path directory =
-	    std::filesystem::temp_directory_path() / "numilo-locale-test";
+	static const LocaleDirectory sLocale;
+	const std::filesystem::path& directory = sLocale.path;
+	if (directory.empty())
+		return false;
 	const std::string command =
 	    "localedef -c -i de_DE -f UTF-8 '" + directory.string() + "/de_DE.UTF-8' >/dev/null 2>&1";
-	std::filesystem::create_directories(directory);
 	if (std::system(command.c_str()) != 0 && !std::filesystem::exists(directory / "de_DE.UTF-8"))
 		return false;
 	setenv("LOCPATH", directory.c_str(), 1);

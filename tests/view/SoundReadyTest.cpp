@@ -14,6 +14,7 @@
 
 #include "platform/interface/BWindow.h"
 #include "view/CalcView.h"
+#include "tests/TemporaryDirectory.h"
 
 namespace fs = std::filesystem;
 
@@ -33,8 +34,8 @@ bool ExistsWithin(const fs::path& path, int milliseconds)
 
 TEST(SoundReadyTest, TheDeviceOpensAfterTheFirstFrameBeforeAnyKey)
 {
-	char pattern[] = "/tmp/numilo-sound-ready-XXXXXX";
-	const fs::path directory = mkdtemp(pattern);
+	const fs::path directory = MakeTemporaryDirectory("numilo-sound-ready");
+	ASSERT_FALSE(directory.empty());
 	const fs::path output = directory / "output.raw";
 	setenv("SDL_AUDIODRIVER", "disk", 1);
 	setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);

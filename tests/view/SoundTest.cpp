@@ -15,6 +15,7 @@
 #include "platform/qt/QtAccess.h"
 
 #include "tests/platform/SoundFiles.h"
+#include "tests/TemporaryDirectory.h"
 
 namespace fs = std::filesystem;
 using namespace sound_files;
@@ -29,8 +30,8 @@ class DiskAudio : public ::testing::Environment {
 public:
 	void SetUp() override
 	{
-		char pattern[] = "/tmp/numilo-view-sound-XXXXXX";
-		sDirectory = mkdtemp(pattern);
+		sDirectory = MakeTemporaryDirectory("numilo-view-sound");
+		ASSERT_FALSE(sDirectory.empty());
 		setenv("SDL_AUDIODRIVER", "disk", 1);
 		setenv("SDL_DISKAUDIOFILE", (sDirectory / "output.raw").c_str(), 1);
 		ASSERT_EQ(chdir(NUMILO_SOUND_DIR), 0);
