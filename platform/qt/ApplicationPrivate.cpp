@@ -24,7 +24,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <malloc.h>
 #include <memory>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -194,11 +193,6 @@ void ApplicationPrivate::MakeQApplication(int argc, char** argv)
 		fArgv.push_back(program_invocation_name);
 	fArgc = static_cast<int>(fArgv.size());
 	fArgv.push_back(nullptr);
-	// The program's few threads share one heap: the font configuration read on a thread lives
-	// as long as the program, and in an arena of the thread's own, among the free blocks left
-	// between its blocks, it kept some 50 kB more resident. The price is a few waits for the
-	// heap's lock while both threads allocate, about half a millisecond of the start.
-	mallopt(M_ARENA_MAX, 1);
 	const FontConfigurationReader fontConfiguration;
 	const QtMessageHandler previous = qInstallMessageHandler(HoldMessageWhileStarting);
 	fOwnedQApplication = std::make_unique<QApplication>(fArgc, fArgv.data());
@@ -210,21 +204,12 @@ void ApplicationPrivate::MakeQApplication(int argc, char** argv)
 
 // Named after the program's file (numilo): its desktop entry (numilo.desktop, which is also
 // Wayland's app id and what task bars match windows with), and the icon every window carries.
-// The icon comes after the first frame: decoding it took a sixth of the time to the first frame.
-// The heap pages that starting and decoding used and freed are then handed back to the system.
-// From then on small freed blocks are no longer held in the allocator's fast bins: the first
-// larger allocation after a run of frees (a painter's state, on the first key) merged every
-// block held there, 35K instructions, where the per-thread cache serves what is freed and taken
-// again as fast.
+// The icon comes after the first frame, which waits for no decoding of it.
 void ApplicationPrivate::SetDesktopIdentity()
 {
 	const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
 	QGuiApplication::setDesktopFileName(program);
-	RunAfterFirstFrame([program] {
-		QGuiApplication::setWindowIcon(ProgramIcon(program));
-		mallopt(M_MXFAST, 0);
-		malloc_trim(0);
-	});
+	RunAfterFirstFrame([program] { QGuiApplication::setWindowIcon(ProgramIcon(program)); });
 }
 
 // Qt removed the options it took from fArgv; the program's own come first in the loop.
