@@ -1,15 +1,17 @@
 // Implemented: a probe of the X11 display's keyboard (the extension, the modifiers of Num Lock
-// and Scroll Lock, the Scroll Lock indicator) sent ahead and read at first use; the modifier
-// state; setting the lock keys.
+// and Scroll Lock, the Scroll Lock indicator, whether the server is Xwayland) sent ahead and
+// read at first use; the modifier state; setting the lock keys (not on Xwayland).
 #include "platform/qt/X11Keyboard.h"
 
 #include <QGuiApplication>
+#include <QScreen>
 #include <QThread>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <X11/keysym.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -25,6 +27,7 @@ namespace {
 struct X11Keyboard {
 	xcb_connection_t* connection = nullptr;
 	bool available = false;
+	bool xwayland = false;
 	uint8_t numLockMask = 0;
 	uint8_t scrollLockMask = 0; // 0 when no modifier carries Scroll Lock
 	xcb_atom_t scrollLockIndicator = XCB_ATOM_NONE;
@@ -52,6 +55,16 @@ xcb_connection_t* QtX11Connection()
 		return nullptr;
 	auto* x11 = application->nativeInterface<QNativeInterface::QX11Application>();
 	return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+// Qt names its screens on X11 after the server's RandR outputs, which Xwayland names
+// XWAYLAND0, XWAYLAND1, ...
+bool HasXwaylandOutput()
+{
+	const QList<QScreen*> screens = QGuiApplication::screens();
+	return std::any_of(screens.begin(), screens.end(), [](const QScreen* screen) {
+		return screen->name().startsWith(QLatin1String("XWAYLAND"));
+	});
 }
 
 // The modifier bits of the keys whose symbols include keysym, from the core keyboard and
@@ -88,7 +101,11 @@ struct SentProbe {
 	xcb_get_keyboard_mapping_cookie_t keys = {};
 	xcb_get_modifier_mapping_cookie_t modifiers = {};
 	xcb_intern_atom_cookie_t indicator = {};
+	xcb_query_extension_cookie_t xwayland = {};
 };
+
+// Newer Xwayland servers announce themselves by an extension of this name.
+constexpr char kXwaylandExtension[] = "XWAYLAND";
 
 SentProbe SendProbe(xcb_connection_t* connection)
 {
@@ -104,6 +121,8 @@ SentProbe SendProbe(xcb_connection_t* connection)
 	sent.modifiers = xcb_get_modifier_mapping(connection);
 	static const char kIndicatorName[] = "Scroll Lock";
 	sent.indicator = xcb_intern_atom(connection, 0, std::strlen(kIndicatorName), kIndicatorName);
+	sent.xwayland =
+	    xcb_query_extension(connection, std::strlen(kXwaylandExtension), kXwaylandExtension);
 	xcb_flush(connection);
 	return sent;
 }
@@ -120,10 +139,12 @@ X11Keyboard ReadProbe(const SentProbe& sent)
 	const auto modifiersReply =
 	    Owned(xcb_get_modifier_mapping_reply(connection, sent.modifiers, nullptr));
 	const auto indicatorReply = Owned(xcb_intern_atom_reply(connection, sent.indicator, nullptr));
+	const auto xwaylandReply = Owned(xcb_query_extension_reply(connection, sent.xwayland, nullptr));
 	if (!supported || !keysReply || !modifiersReply || !indicatorReply)
 		return keyboard;
 	const xcb_keycode_t firstKeycode = xcb_get_setup(connection)->min_keycode;
 	keyboard.available = true;
+	keyboard.xwayland = (xwaylandReply && xwaylandReply->present) || HasXwaylandOutput();
 	keyboard.numLockMask = ModifiersOf(XK_Num_Lock, *keysReply, firstKeycode, *modifiersReply);
 	keyboard.scrollLockMask =
 	    ModifiersOf(XK_Scroll_Lock, *keysReply, firstKeycode, *modifiersReply);
@@ -182,7 +203,7 @@ uint32 LockKeys(const X11Keyboard& keyboard, uint8_t locked, bool scrollLockIndi
 std::optional<uint32> X11KeyboardModifiers()
 {
 	const X11Keyboard* keyboard = Keyboard();
-	if (keyboard == nullptr)
+	if (keyboard == nullptr || keyboard->xwayland)
 		return std::nullopt;
 	xcb_connection_t* connection = keyboard->connection;
 	const unsigned int state = XkbRequestsSendGetState(connection);
@@ -205,7 +226,7 @@ std::optional<uint32> X11KeyboardModifiers()
 bool SetX11KeyboardLocks(uint32 locks)
 {
 	const X11Keyboard* keyboard = Keyboard();
-	if (keyboard == nullptr)
+	if (keyboard == nullptr || keyboard->xwayland)
 		return false;
 	const uint8_t affect = XCB_MOD_MASK_LOCK | keyboard->numLockMask | keyboard->scrollLockMask;
 	uint8_t values = 0;
