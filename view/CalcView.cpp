@@ -348,8 +348,8 @@ void CalcView::MakeFocus(bool focus)
 
 const char* CalcView::KeypadFace() const
 {
-	// Where Auto Num Lock could not switch Num Lock on (a Wayland client cannot), the keypad's
-	// keys type what their faces show, whatever the lock state.
+	// Where Auto Num Lock could not switch Num Lock on (a Wayland client cannot, nor an X11
+	// client of Xwayland), the keypad's keys type what their faces show, whatever the lock state.
 	const char* face = nullptr;
 	if (fKeypadByPosition && fOptions->autoNumLock && Window() != nullptr &&
 	    Window()->CurrentMessage() != nullptr)

@@ -1,7 +1,8 @@
 // The keyboard's modifier state, its lock keys and the display's bell.
 // On an X11 display through the X keyboard extension, on the GUI thread; on any other display
 // (offscreen, Wayland), or called from another thread, modifiers() reports 0 and
-// set_keyboard_locks() changes nothing and says so: a Wayland client cannot set the locks.
+// set_keyboard_locks() changes nothing and says so: a Wayland client cannot set the locks, and
+// neither can an X11 client of Xwayland (the compositor resets them at its next modifier event).
 #pragma once
 
 #include "platform/support/SupportDefs.h"

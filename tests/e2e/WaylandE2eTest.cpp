@@ -93,9 +93,9 @@ private:
 
 class WaylandE2eTest : public E2eTest {
 protected:
-	void StartWeston(WestonSession::Backend backend)
+	void StartWeston(WestonSession::Backend backend, bool xwayland = false)
 	{
-		fWeston = std::make_unique<WestonSession>(backend);
+		fWeston = std::make_unique<WestonSession>(backend, xwayland);
 		ASSERT_TRUE(fWeston->IsRunning()) << "weston did not start:\n" << fWeston->Log();
 		// Only the shelf registration beside the built shelf, never one of this machine.
 		fWeston->SetVariable(QStringLiteral("XDG_DATA_DIRS"),
@@ -114,10 +114,12 @@ protected:
 		return QDir(fWeston->Home()).filePath(QStringLiteral(".config/") + name);
 	}
 
-	// Starts the calculator beside its sounds and waits until the output shows its view.
-	void StartCalculator()
+	// Starts the calculator beside its sounds (a Wayland client, or a client of the given
+	// environment) and waits until the output shows its view.
+	void StartCalculator(const std::optional<QProcessEnvironment>& environment = {})
 	{
-		fCalc = std::make_unique<Program>(fWeston->Environment(), QStringLiteral(NUMILO_PATH),
+		fCalc = std::make_unique<Program>(environment.value_or(fWeston->Environment()),
+		                                  QStringLiteral(NUMILO_PATH),
 		                                  QStringLiteral(NUMILO_SOUND_DIR));
 		ASSERT_TRUE(fCalc->IsRunning());
 		std::optional<QPoint> found;
@@ -282,6 +284,33 @@ TEST_F(WaylandE2eTest, KeypadTypesItsFacesWithTheCompositorsNumLockOff)
 		TypeKeys(QString::fromLatin1(key));
 	EXPECT_EQ(CopiedDisplay("30"), "30");
 	EXPECT_FALSE(fWeston->X().LockOn("Num Lock"));
+	EXPECT_EQ(fCalc->Terminate(), 0) << fCalc->Error();
+}
+
+// On Xwayland the compositor owns the locks: a Num Lock set through the X keyboard extension
+// lasts only until the compositor's next modifier event, a Shift press. The calculator on Qt's
+// xcb plugin there leaves the locks alone and types the keypad's faces, as on native Wayland.
+TEST_F(WaylandE2eTest, KeypadOnXwaylandTypesItsFacesAfterAShiftPress)
+{
+	StartWeston(WestonSession::Backend::kX11, true);
+	const QProcessEnvironment xwayland = fWeston->XwaylandEnvironment();
+	ASSERT_TRUE(xwayland.contains(QStringLiteral("DISPLAY"))) << fWeston->Log();
+	StartCalculator(xwayland);
+	Keys(QStringLiteral("shift"));
+	// 1, 2 and 3 with Num Lock off: End, Down and Page Down.
+	for (const char* key : {"KP_End", "KP_Down", "KP_Add", "KP_Next", "KP_Enter"})
+		TypeKeys(QString::fromLatin1(key));
+	const auto copied = [&] {
+		Keys(QStringLiteral("ctrl+c"));
+		return XvfbSession::RunIn(xwayland, QStringLiteral("xclip"),
+		                          {QStringLiteral("-o"), QStringLiteral("-selection"),
+		                           QStringLiteral("clipboard")})
+		    .output;
+	};
+	EXPECT_TRUE(WaitFor([&] { return copied() == "15"; })) << copied().toStdString();
+	XvfbSession::Result locks =
+	    XvfbSession::RunIn(xwayland, QStringLiteral("xset"), {QStringLiteral("q")});
+	EXPECT_NE(locks.output.indexOf("Num Lock:    off"), -1) << locks.output.toStdString();
 	EXPECT_EQ(fCalc->Terminate(), 0) << fCalc->Error();
 }
 

@@ -5,6 +5,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -27,10 +28,10 @@ void Pause(int milliseconds)
 
 } // namespace
 
-WestonSession::WestonSession(Backend backend) : fBackend(backend), fX(sXvfbScreen)
+WestonSession::WestonSession(Backend backend, bool xwayland) : fBackend(backend), fX(sXvfbScreen)
 {
 	if (fX.IsRunning())
-		fReady = Start(backend);
+		fReady = Start(backend, xwayland);
 }
 
 WestonSession::~WestonSession()
@@ -38,7 +39,7 @@ WestonSession::~WestonSession()
 	StopProcess(fWeston);
 }
 
-bool WestonSession::Start(Backend backend)
+bool WestonSession::Start(Backend backend, bool xwayland)
 {
 	QStringList arguments = {QStringLiteral("--socket=") + sSocket, QStringLiteral("--use-pixman"),
 	                         QStringLiteral("--idle-time=0"),
@@ -48,6 +49,8 @@ bool WestonSession::Start(Backend backend)
 		arguments << QStringLiteral("--backend=x11-backend.so");
 	else
 		arguments << QStringLiteral("--backend=headless-backend.so") << QStringLiteral("--debug");
+	if (xwayland)
+		arguments << QStringLiteral("--xwayland");
 	fWeston.setProcessEnvironment(fX.Environment());
 	fWeston.setWorkingDirectory(fX.Home());
 	fWeston.setProcessChannelMode(QProcess::MergedChannels);
@@ -113,6 +116,24 @@ std::string WestonSession::Log()
 {
 	fLog += fWeston.readAll();
 	return fLog.toStdString();
+}
+
+// Weston listens for X11 clients from its start, and names the display in its log.
+QProcessEnvironment WestonSession::XwaylandEnvironment()
+{
+	static const QRegularExpression listening(
+	    QStringLiteral("xserver listening on display (:\\d+)"));
+	QRegularExpressionMatch match;
+	QDeadlineTimer deadline(kStartMs);
+	while (!(match = listening.match(QString::fromStdString(Log()))).hasMatch()) {
+		if (deadline.hasExpired() || fWeston.state() != QProcess::Running)
+			return {};
+		fWeston.waitForReadyRead(100);
+	}
+	QProcessEnvironment environment = fX.Environment();
+	environment.insert(QStringLiteral("DISPLAY"), match.captured(1));
+	environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+	return environment;
 }
 
 QImage WestonSession::Screenshot() const

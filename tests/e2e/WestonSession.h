@@ -29,7 +29,8 @@ public:
 	static constexpr int kOutputWidth = 1024;
 	static constexpr int kOutputHeight = 768;
 
-	explicit WestonSession(Backend backend);
+	// With xwayland, weston also serves X11 clients through an Xwayland of its own.
+	explicit WestonSession(Backend backend, bool xwayland = false);
 	~WestonSession();
 
 	bool IsRunning() const { return fWeston.state() == QProcess::Running && fReady; }
@@ -43,6 +44,9 @@ public:
 	{
 		fEnvironment.insert(name, value);
 	}
+	// An X11 client's environment on weston's Xwayland (DISPLAY, QT_QPA_PLATFORM=xcb); empty
+	// when weston serves no X11 clients.
+	QProcessEnvironment XwaylandEnvironment();
 	// Runs a Wayland client tool (wl-copy, wl-paste) and waits for it.
 	XvfbSession::Result Run(const QString& program, const QStringList& arguments,
 	                        const QByteArray& input = {}, int timeoutMs = 10000) const
@@ -65,7 +69,7 @@ public:
 	void Drag(QPoint from, QPoint to) const;
 
 private:
-	bool Start(Backend backend);
+	bool Start(Backend backend, bool xwayland);
 	bool WaitForShell() const;
 	QImage ScreenshotOfX11Output() const;
 	QImage ScreenshotOfHeadlessOutput() const;
