@@ -291,12 +291,13 @@ void CalcView::PressKey(int index)
 		fDisplayText->Append(key.code);
 		if (key.code[0] == '\n') {
 			// A result is on the strip already; drawing it again would only cost the key its
-			// time. Only an error is left to the redraw below.
-			if (EvaluateAndShow())
-				return;
-		} else if (fOptions->audioFeedback) {
-			PlayFeedback(kKeySound, true);
+			// time. Only an error, told to assistive technology already, is left to draw.
+			if (!EvaluateAndShow())
+				Draw(DisplayRect());
+			return;
 		}
+		if (fOptions->audioFeedback)
+			PlayFeedback(kKeySound, true);
 	}
 	DisplayTextChanged();
 }
@@ -386,11 +387,11 @@ bool CalcView::EvaluateAndShow()
 		// Any engine error shows "error!"; the error's position is not used.
 		puts("Error!\n");
 		*fDisplayText = "error!";
-		AccessibleTextChanged(kDisplayChild);
+		AccessibleTextChanged(kDisplayChild, B_ACCESSIBLE_TEXT_RESULT);
 		return false;
 	}
 	*fDisplayText = FormatResult(result).c_str();
-	DisplayTextChanged();
+	DisplayTextChanged(B_ACCESSIBLE_TEXT_RESULT);
 	return true;
 }
 
@@ -441,9 +442,12 @@ void CalcView::DrawDisplay(BRect updateRect, const Geometry& layout)
 		fPreparedTextSize = textSize;
 	}
 	// Flush right; of a long text the platform lays out only the end that shows.
-	DrawStringFlushRight(
-	    fDisplayText->String(),
-	    BPoint(fWidth, float(layout.displayHeight - layout.displayHeight * kBaselineRatio)));
+	DrawStringFlushRight(fDisplayText->String(), DisplayTextEnd(layout));
+}
+
+BPoint CalcView::DisplayTextEnd(const Geometry& layout) const
+{
+	return BPoint(fWidth, float(layout.displayHeight - layout.displayHeight * kBaselineRatio));
 }
 
 // Only what meets the update rectangle is drawn again, in a band of its rows that spans two unit
@@ -659,10 +663,10 @@ size_t CalcView::MaxDisplayLength() const
 	return total > taken ? total - taken : 0;
 }
 
-void CalcView::DisplayTextChanged()
+void CalcView::DisplayTextChanged(accessible_text_change cause)
 {
 	Draw(DisplayRect());
-	AccessibleTextChanged(kDisplayChild);
+	AccessibleTextChanged(kDisplayChild, cause);
 }
 
 int32 CalcView::CountAccessibleChildren() const
@@ -678,6 +682,9 @@ bool CalcView::GetAccessibleChild(int32 index, accessible_child* child) const
 		child->name = "Display";
 		child->frame = layout.StripRect(fWidth);
 		child->state = B_ACCESSIBLE_READ_ONLY;
+		BFont font(*be_bold_font);
+		font.SetSize(layout.displayHeight * kTextSizeRatio);
+		child->line = accessible_text_line{font, DisplayTextEnd(layout)};
 		return true;
 	}
 	const int32 key = index - kFirstKeyChild;

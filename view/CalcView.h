@@ -116,9 +116,11 @@ private:
 	void BecomeAccessible();
 	// Evaluate: true when it showed a result, false when it beeped or left "error!" undrawn.
 	bool EvaluateAndShow();
-	// Shows the new display text at once and tells assistive technology of it.
-	void DisplayTextChanged();
+	// Shows the new display text at once and tells assistive technology of it and why.
+	void DisplayTextChanged(accessible_text_change cause = B_ACCESSIBLE_TEXT_EDITED);
 	void DrawDisplay(BRect updateRect, const Geometry& layout);
+	// Where the display text's line ends, flush right on its baseline.
+	BPoint DisplayTextEnd(const Geometry& layout) const;
 	void DrawKeypad(BRect updateRect, const Geometry& layout);
 	void DrawGrid(BRect band, const Geometry& layout);
 	void DrawLabels(BRect band, const Geometry& layout);

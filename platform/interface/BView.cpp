@@ -410,10 +410,16 @@ void BView::AccessibleChildrenChanged()
 		adapter->Accessible().ChildrenChanged();
 }
 
-void BView::AccessibleTextChanged(int32 index)
+void BView::AccessibleTextChanged(int32 index, accessible_text_change cause)
 {
-	if (ViewAdapter* adapter = fPrivate->Adapter())
-		adapter->Accessible().TextChanged(index);
+	ViewAdapter* adapter = fPrivate->Adapter();
+	if (adapter == nullptr)
+		return;
+	adapter->Accessible().TextChanged(index);
+	if (cause == B_ACCESSIBLE_TEXT_RESULT)
+		adapter->Accessible().Present(index);
+	else
+		adapter->Accessible().Quiet();
 }
 
 void BView::SetAccessibleName(const char* name)

@@ -142,9 +142,10 @@ public:
 	// Performs one of the child's actions (B_ACCESSIBLE_PRESS) as the user would.
 	virtual void PerformAccessibleAction(int32 index, uint32 action);
 	// Tell the platform, after the change, that children came or went or changed their name,
-	// description, frame or state, or that the text of one changed; it tells whoever listens.
+	// description, frame or state, or that the text of one changed and why; it tells whoever
+	// listens.
 	void AccessibleChildrenChanged();
-	void AccessibleTextChanged(int32 index);
+	void AccessibleTextChanged(int32 index, accessible_text_change cause = B_ACCESSIBLE_TEXT_EDITED);
 	// The view's own name and description for assistive technology.
 	void SetAccessibleName(const char* name);
 	void SetAccessibleDescription(const char* description);

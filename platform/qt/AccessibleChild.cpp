@@ -1,6 +1,7 @@
 // Implemented: the accessible interface of a described part: name, description, rectangle in
 // screen pixels, role (push button, text), state, the press action, and the text interface of
-// a read-only text. Not implemented: selection, caret, character geometry, text attributes.
+// a read-only text with its characters' rectangles. Not implemented: selection, caret, hit
+// testing of characters, text attributes.
 #include "platform/qt/AccessibleChild.h"
 
 #include <QWidget>
@@ -8,7 +9,9 @@
 #include <algorithm>
 
 #include "platform/interface/BView.h"
+#include "platform/qt/FontMapping.h"
 #include "platform/qt/Geometry.h"
+#include "platform/qt/LaidOutText.h"
 #include "platform/qt/QtAccess.h"
 #include "platform/qt/ViewLock.h"
 
@@ -106,6 +109,36 @@ void AccessibleChild::doAction(const QString& actionName)
 		return;
 	ViewLock lock(fView);
 	fView->PerformAccessibleAction(fIndex, B_ACCESSIBLE_PRESS);
+}
+
+QRect AccessibleChild::characterRect(int offset) const
+{
+	const accessible_child child = Describe();
+	const QString text = CurrentText();
+	if (!child.line || offset < 0 || offset >= text.size())
+		return QRect();
+	// Drawn flush right, a character starts where the rest of the line from it does. Of a long
+	// line only what can show is measured: a character beyond the view's left edge has no box.
+	const accessible_text_line& line = *child.line;
+	const QFont font = ReferenceQFont(line.font);
+	const qreal scale = ReferenceScale(line.font);
+	const qreal room = line.end.x / scale;
+	const auto widthFrom = [&](int from) {
+		const QByteArray rest = text.mid(from).toUtf8();
+		return LaidOutText::FlushRight(std::string_view(rest.constData(), size_t(rest.size())),
+		                               font, room)
+		    .Width();
+	};
+	const qreal startWidth = widthFrom(offset);
+	if (startWidth > room)
+		return QRect();
+	font_height height;
+	line.font.GetHeight(&height);
+	const QRectF box(QPointF(line.end.x - startWidth * scale, line.end.y - height.ascent),
+	                 QPointF(line.end.x - widthFrom(offset + 1) * scale,
+	                         line.end.y + height.descent));
+	const QWidget* widget = QtAccess::Widget(fView);
+	return box.toAlignedRect().translated(widget->mapToGlobal(QPoint(0, 0)));
 }
 
 void AccessibleChild::selection(int, int* startOffset, int* endOffset) const

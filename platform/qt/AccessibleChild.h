@@ -55,7 +55,8 @@ public:
 	void setCursorPosition(int) override {}
 	QString text(int startOffset, int endOffset) const override;
 	int characterCount() const override { return int(CurrentText().size()); }
-	QRect characterRect(int) const override { return QRect(); }
+	// On the screen, from the font's metrics; empty for a character that does not show.
+	QRect characterRect(int offset) const override;
 	int offsetAtPoint(const QPoint&) const override { return -1; }
 	void scrollToSubstring(int, int) override {}
 	QString attributes(int offset, int* startOffset, int* endOffset) const override;

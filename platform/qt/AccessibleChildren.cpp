@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/interface/BView.h"
+#include "platform/qt/AccessibleAnnouncement.h"
 #include "platform/qt/AccessibleChild.h"
 #include "platform/qt/QtAccess.h"
 #include "platform/qt/ViewLock.h"
@@ -17,6 +18,8 @@ AccessibleChildren::~AccessibleChildren()
 		if (id != 0)
 			QAccessible::deleteAccessibleInterface(id);
 	}
+	if (fAnnouncementId != 0)
+		QAccessible::deleteAccessibleInterface(fAnnouncementId);
 }
 
 int AccessibleChildren::Count() const
@@ -86,6 +89,34 @@ void AccessibleChildren::TextChanged(int index)
 		++common;
 	QAccessibleTextUpdateEvent event(child, int(common), before.mid(common), after.mid(common));
 	QtAccess::Announce(&event);
+}
+
+void AccessibleChildren::Present(int index)
+{
+	// Also when the part was never asked for: a listener that follows only the focus hears it.
+	QString text;
+	{
+		ViewLock lock(fView);
+		accessible_child child;
+		if (!fView->GetAccessibleChild(index, &child) || child.role != B_ACCESSIBLE_TEXT)
+			return;
+		text = QString::fromUtf8(fView->AccessibleChildText(index).String());
+	}
+	if (fAnnouncementId == 0)
+		fAnnouncementId =
+		    QAccessible::registerAccessibleInterface(new AccessibleAnnouncement(fWidget));
+	static_cast<AccessibleAnnouncement*>(Announcement())->Say(text);
+}
+
+void AccessibleChildren::Quiet()
+{
+	if (auto* announcement = static_cast<AccessibleAnnouncement*>(Announcement()))
+		announcement->Hide();
+}
+
+QAccessibleInterface* AccessibleChildren::Announcement() const
+{
+	return fAnnouncementId != 0 ? QAccessible::accessibleInterface(fAnnouncementId) : nullptr;
 }
 
 AccessibleChild* AccessibleChildren::Made(int index) const

@@ -6,10 +6,12 @@
 
 #include <QAccessible>
 
+#include <memory>
 #include <vector>
 
 #include "platform/support/SupportDefs.h"
 
+class AccessibleAnnouncement;
 class AccessibleChild;
 class BView;
 class QWidget;
@@ -34,6 +36,12 @@ public:
 	// Announces the change of a text that assistive technology has seen, as the part removed
 	// after their common start and the part inserted there.
 	void TextChanged(int index);
+	// Has assistive technology say the text of a part now, changed or not, as a notification;
+	// Quiet takes back what is said before anything else changes.
+	void Present(int index);
+	void Quiet();
+	// The notification that says it, once something was said; else null.
+	QAccessibleInterface* Announcement() const;
 
 private:
 	AccessibleChild* Made(int index) const;
@@ -45,4 +53,5 @@ private:
 	// One per part, as many as the view last described, holding the id of its interface or
 	// 0 where none was asked for.
 	std::vector<QAccessible::Id> fIds;
+	QAccessible::Id fAnnouncementId = 0;
 };

@@ -19,7 +19,8 @@ AccessibleChildren& ViewAccessible::Described() const
 
 int ViewAccessible::childCount() const
 {
-	return Described().Count() + QAccessibleWidget::childCount();
+	return Described().Count() + QAccessibleWidget::childCount() +
+	       (Described().Announcement() != nullptr ? 1 : 0);
 }
 
 QAccessibleInterface* ViewAccessible::child(int index) const
@@ -27,7 +28,10 @@ QAccessibleInterface* ViewAccessible::child(int index) const
 	const int described = Described().Count();
 	if (index < described)
 		return Described().At(index);
-	return QAccessibleWidget::child(index - described);
+	const int widgets = QAccessibleWidget::childCount();
+	if (index < described + widgets)
+		return QAccessibleWidget::child(index - described);
+	return index == described + widgets ? Described().Announcement() : nullptr;
 }
 
 int ViewAccessible::indexOfChild(const QAccessibleInterface* child) const
@@ -35,6 +39,8 @@ int ViewAccessible::indexOfChild(const QAccessibleInterface* child) const
 	const int index = Described().IndexOf(child);
 	if (index >= 0)
 		return index;
+	if (child != nullptr && child == Described().Announcement())
+		return Described().Count() + QAccessibleWidget::childCount();
 	const int widgetIndex = QAccessibleWidget::indexOfChild(child);
 	return widgetIndex < 0 ? -1 : Described().Count() + widgetIndex;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/interface/BDragger.h"
+#include "platform/interface/BFont.h"
 #include "platform/qt/QtAccess.h"
 #include "tests/platform/AccessibilityRecorder.h"
 #include "tests/platform/InterfaceTestSupport.h"
@@ -37,6 +38,11 @@ public:
 			child->name = "Strip";
 			child->frame = BRect(0, 0, 199, 19);
 			child->state = B_ACCESSIBLE_READ_ONLY;
+			if (lineSize > 0) {
+				BFont font(*be_plain_font);
+				font.SetSize(lineSize);
+				child->line = accessible_text_line{font, BPoint(189, 15)};
+			}
 			return true;
 		}
 		const float width = 200.0f / float(fButtons.size());
@@ -65,6 +71,8 @@ public:
 	}
 
 	std::string text = "12+3";
+	// The strip's text is drawn flush right to x = 189 in a font of this size; 0: not placed.
+	float lineSize = 12;
 	int32 disabled = -1;
 	std::vector<std::pair<int32, uint32>> actions;
 	bool lockedDuringAction = false;
@@ -191,6 +199,42 @@ TEST_F(AccessibleViewTest, TextPartIsReadOnlyTextWithItsContent)
 	EXPECT_EQ(text->text(0, 2), "√2");
 }
 
+TEST_F(AccessibleViewTest, CharactersOfAPlacedTextLieSideBySideUpToTheLinesEnd)
+{
+	QAccessibleTextInterface* text = Child(0)->textInterface();
+	font_height height;
+	BFont font(*be_plain_font);
+	font.SetSize(12);
+	font.GetHeight(&height);
+	// The line's end: x = 189, on the baseline y = 15.
+	const QPoint end = OnScreen(QRect(189, 15, 1, 1)).topLeft();
+	for (const std::string shown : {"12+3", "1/3=0.333333", "√2"}) {
+		SCOPED_TRACE(shown);
+		fView->text = shown;
+		const int count = text->characterCount();
+		int right = end.x();
+		for (int offset = count - 1; offset >= 0; --offset) {
+			const QRect box = text->characterRect(offset);
+			ASSERT_FALSE(box.isEmpty()) << offset;
+			EXPECT_NEAR(box.right() + 1, right, 1) << offset;
+			EXPECT_NEAR(box.top(), end.y() - height.ascent, 1);
+			EXPECT_NEAR(box.bottom() + 1, end.y() + height.descent, 1);
+			right = box.left();
+		}
+		EXPECT_NEAR(end.x() - right, font.StringWidth(shown.c_str()), 1)
+		    << "the characters span the text's width";
+		EXPECT_TRUE(text->characterRect(count).isEmpty());
+		EXPECT_TRUE(text->characterRect(-1).isEmpty());
+	}
+
+	// Of a text wider than the view, what lies beyond its left edge has no place.
+	fView->text = std::string(400, '7');
+	EXPECT_TRUE(text->characterRect(0).isEmpty());
+	EXPECT_FALSE(text->characterRect(399).isEmpty());
+	fView->lineSize = 0;
+	EXPECT_TRUE(text->characterRect(399).isEmpty()) << "a text that says not how it is drawn";
+}
+
 TEST_F(AccessibleViewTest, TextChangeIsAnnouncedAsWhatWentAndWhatCameAfterTheCommonStart)
 {
 	QAccessibleInterface* strip = Child(0);
@@ -222,6 +266,51 @@ TEST_F(AccessibleViewTest, TextChangeIsAnnouncedAsWhatWentAndWhatCameAfterTheCom
 	recorder.events.clear();
 	fView->AccessibleTextChanged(0);
 	EXPECT_TRUE(recorder.events.empty()) << "an unchanged text is not announced";
+}
+
+TEST_F(AccessibleViewTest, AResultShowsAsANotificationEachTimeAndAnEditHidesIt)
+{
+	const int parts = fAccessible->childCount();
+	AccessibilityRecorder recorder;
+	const auto types = [&recorder] {
+		std::vector<QAccessible::Event> seen;
+		for (const AccessibilityRecorder::Event& event : recorder.events)
+			seen.push_back(event.type);
+		recorder.events.clear();
+		return seen;
+	};
+	using Events = std::vector<QAccessible::Event>;
+
+	fView->text = " 15";
+	fView->AccessibleTextChanged(0, B_ACCESSIBLE_TEXT_RESULT);
+	ASSERT_EQ(fAccessible->childCount(), parts + 1) << "the notification comes after the parts";
+	QAccessibleInterface* notification = Child(parts);
+	EXPECT_EQ(recorder.events.back().target, notification);
+	EXPECT_EQ(types(), (Events{QAccessible::NameChanged, QAccessible::ObjectShow}))
+	    << "a text nobody asked for changes nothing else";
+	EXPECT_EQ(notification->role(), QAccessible::Notification);
+	EXPECT_EQ(notification->text(QAccessible::Name), " 15");
+	EXPECT_FALSE(notification->state().invisible);
+	EXPECT_TRUE(notification->rect().isEmpty()) << "flat review does not read it again";
+	EXPECT_EQ(notification->parent(), fAccessible);
+	EXPECT_EQ(fAccessible->indexOfChild(notification), parts);
+
+	// The same result again shows again; another one is renamed first.
+	fView->AccessibleTextChanged(0, B_ACCESSIBLE_TEXT_RESULT);
+	EXPECT_EQ(types(), (Events{QAccessible::ObjectHide, QAccessible::ObjectShow}));
+	fView->text = "error!";
+	fView->AccessibleTextChanged(0, B_ACCESSIBLE_TEXT_RESULT);
+	EXPECT_EQ(types(),
+	          (Events{QAccessible::ObjectHide, QAccessible::NameChanged, QAccessible::ObjectShow}));
+	EXPECT_EQ(notification->text(QAccessible::Name), "error!");
+
+	ASSERT_NE(Child(0)->textInterface(), nullptr);
+	fView->text = "error!7";
+	fView->AccessibleTextChanged(0);
+	EXPECT_EQ(types(), (Events{QAccessible::TextUpdated, QAccessible::ObjectHide}));
+	EXPECT_TRUE(notification->state().invisible);
+	fView->AccessibleTextChanged(0);
+	EXPECT_TRUE(types().empty());
 }
 
 TEST_F(AccessibleViewTest, ChangedPartsAreAnnouncedAndGonePartsDropped)

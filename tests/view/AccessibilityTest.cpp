@@ -99,6 +99,18 @@ TEST_F(CalcAccessibilityTest, DisplayIsReadOnlyTextHoldingTheDisplayText)
 	EXPECT_EQ(display->textInterface()->characterCount(), 0);
 	Press("1 2 + 3");
 	EXPECT_EQ(display->textInterface()->text(0, -1), "12+3");
+
+	// Flat review finds the characters where they are drawn: flush right inside the strip.
+	const QRect strip = display->rect();
+	QRect characters;
+	for (int offset = 0; offset < 4; ++offset) {
+		const QRect box = display->textInterface()->characterRect(offset);
+		EXPECT_TRUE(strip.contains(box)) << offset;
+		EXPECT_GT(box.width(), 0) << offset;
+		characters |= box;
+	}
+	EXPECT_NEAR(characters.right(), strip.right(), 1);
+	EXPECT_GT(characters.left(), strip.center().x());
 }
 
 TEST_F(CalcAccessibilityTest, OddKeypadHasOneColumnOfCutLabelsNamedAsTheyShow)
@@ -186,6 +198,42 @@ TEST_F(CalcAccessibilityTest, EveryChangeOfTheDisplayTextIsAnnouncedOnce)
 	recorder.events.clear();
 	PressByAction("Backspace");
 	EXPECT_TRUE(recorder.Of(QAccessible::TextUpdated).empty()) << "nothing left to remove";
+}
+
+TEST_F(CalcAccessibilityTest, EveryEvaluationPresentsItsResultOnceAndTypingTakesItBack)
+{
+	AccessibilityRecorder recorder;
+	struct Step {
+		const char* keys;
+		// The notification's name once it shows; null where none shows.
+		const char* presented;
+	};
+	const Step steps[] = {
+	    {"7 + 2", nullptr},
+	    {"Equals", " 9"},
+	    {"Equals", " 9"},
+	    {"+", nullptr},
+	    {"Equals", "error!"},
+	    {"Clear 1 / 0 Equals", "error!"},
+	};
+	for (const Step& step : steps) {
+		SCOPED_TRACE(step.keys);
+		recorder.events.clear();
+		PressByAction(step.keys);
+		const auto shown = recorder.Of(QAccessible::ObjectShow);
+		if (step.presented == nullptr) {
+			EXPECT_TRUE(shown.empty());
+			continue;
+		}
+		ASSERT_EQ(shown.size(), 1u);
+		EXPECT_EQ(shown[0].target->role(), QAccessible::Notification);
+		EXPECT_EQ(shown[0].target->text(QAccessible::Name), step.presented);
+		EXPECT_EQ(shown[0].target, recorder.events.back().target) << "told last";
+	}
+	recorder.events.clear();
+	fView->KeyDown("5", 1);
+	ASSERT_EQ(recorder.Of(QAccessible::ObjectHide).size(), 1u);
+	EXPECT_TRUE(recorder.Of(QAccessible::ObjectHide)[0].target->state().invisible);
 }
 
 } // namespace
