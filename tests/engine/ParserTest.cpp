@@ -31,7 +31,10 @@ INSTANTIATE_TEST_SUITE_P(NumbersAndTrimming, ExpressionValue,
                                          ValueCase{"2e+3", 2000}, ValueCase{"1.2.3", 0},
                                          ValueCase{".", 0}, ValueCase{"1+2\n", 3},
                                          ValueCase{"\t3\r\n", 3}, ValueCase{"((1)+(2))", 3},
-                                         ValueCase{"1e2e-3", 0}));
+                                         ValueCase{"1e2e-3", 0},
+                                         // 17 digits: no longer exact when summed digit by digit.
+                                         ValueCase{"92030920993190389-92030920993190384",
+                                                   92030920993190389.0 - 92030920993190384.0}));
 
 INSTANTIATE_TEST_SUITE_P(
     Operators, ExpressionValue,
