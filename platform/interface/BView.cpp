@@ -176,9 +176,10 @@ void BView::AttachedToWindow()
 
 void BView::AddChild(BView* child)
 {
-	assert(child != nullptr && child != this && child->fParent == nullptr &&
-	       child->fWindow == nullptr &&
-	       "AddChild takes a view that is in no window and has no parent");
+	assert(CanAdopt(child) &&
+	       "AddChild takes a view that is in no window and has no parent, nor this view's ancestor");
+	if (!CanAdopt(child))
+		return;
 	fChildren.Add(child);
 	child->fParent = this;
 	child->SetNextHandler(this);
@@ -186,6 +187,18 @@ void BView::AddChild(BView* child)
 	child->fPrivate->Widget()->show();
 	if (fWindow != nullptr)
 		child->Attach(fWindow);
+}
+
+// Neither the view itself nor one of its ancestors: either would make the tree a cycle.
+bool BView::CanAdopt(const BView* child) const
+{
+	if (child == nullptr || child->fParent != nullptr || child->fWindow != nullptr)
+		return false;
+	for (const BView* ancestor = this; ancestor != nullptr; ancestor = ancestor->fParent) {
+		if (ancestor == child)
+			return false;
+	}
+	return true;
 }
 
 bool BView::RemoveChild(BView* child)

@@ -28,6 +28,8 @@ class ViewPrivate;
 // In B_OP_COPY colours are drawn opaque whatever their alpha. Drawing needs the window's lock
 // (every hook has it) and does nothing while the view is in no window.
 //
+// Views need the BApplication: made before it, Qt ends the program with its own message.
+//
 // Hooks run on the GUI thread with the window locked; the window's CurrentMessage() is the
 // message behind the hook (B_MOUSE_DOWN: "where", "buttons", "modifiers", "clicks"; B_KEY_DOWN:
 // "bytes", "modifiers").
@@ -54,7 +56,9 @@ public:
 	// Called when the view has joined a window (directly or with its parent).
 	virtual void AttachedToWindow();
 
-	// The view takes ownership of child; RemoveChild gives it back.
+	// The view takes ownership of child; RemoveChild gives it back. A child that is null, has a
+	// parent or a window, or is this view or one of its ancestors is refused: nothing changes
+	// (and debug builds assert).
 	void AddChild(BView* child);
 	bool RemoveChild(BView* child);
 	int32 CountChildren() const;
@@ -156,6 +160,7 @@ protected:
 	BView(NoWidget, BRect frame, const char* name, uint32 resizingMode, uint32 flags);
 
 private:
+	bool CanAdopt(const BView* child) const;
 	friend class BWindow;
 	friend class QtAccess;
 

@@ -56,6 +56,10 @@ BWindow::BWindow(BMessage* archive)
       fWorkspaces(B_CURRENT_WORKSPACE)
 {
 	assert(archive != nullptr && "BWindow(BMessage*) needs an archive");
+	if (archive == nullptr) {
+		Init();
+		return;
+	}
 	// A frame stored on a larger screen, or beside a screen that is gone, comes back on the
 	// screen; where the desktop places windows itself, the stored position is kept as it is.
 	BRect frame;
@@ -94,7 +98,8 @@ void BWindow::Init()
 	widget->setGeometry(ToPixelRect(fFrame));
 	if (fFlags & B_NOT_RESIZABLE)
 		widget->setFixedSize(widget->size());
-	be_app->fPrivate->AddWindow(this);
+	if (be_app != nullptr)
+		be_app->fPrivate->AddWindow(this);
 }
 
 void BWindow::ReadChildren(BMessage* archive)
@@ -159,7 +164,7 @@ void BWindow::Quit()
 {
 	assert(QThread::currentThread() == qApp->thread() &&
 	       "Quit a window on the GUI thread, or post B_QUIT_REQUESTED to it");
-	if (fQuitting)
+	if (fQuitting || QThread::currentThread() != qApp->thread())
 		return;
 	fQuitting = true;
 	Hide();
@@ -200,6 +205,8 @@ void BWindow::AddChild(BView* child)
 {
 	assert(child != nullptr && child->fParent == nullptr && child->fWindow == nullptr &&
 	       "AddChild takes a view that is in no window and has no parent");
+	if (child == nullptr || child->fParent != nullptr || child->fWindow != nullptr)
+		return;
 	fChildren.Add(child);
 	child->fPrivate->Widget()->setParent(fPrivate->Widget());
 	child->fPrivate->Widget()->show();

@@ -16,6 +16,9 @@ class WindowPrivate;
 
 // The frame is the content area in screen coordinates, without the desktop's decoration; both
 // edges are included, so a frame 220 wide gives 221 pixel columns. A new window is hidden.
+// Windows need the BApplication (debug builds assert): made before any Qt application, Qt ends
+// the program with its own message; beside a bare Qt application, the window is no window of
+// the BApplication's, which neither counts nor deletes it.
 // The close box posts B_QUIT_REQUESTED to the window; a window whose QuitRequested agrees
 // quits: Quit hides it and deletes it once control is back in the event loop, so nothing may
 // use the window after calling Quit. Windows left at the end are deleted by the application.
@@ -27,7 +30,8 @@ public:
 	// through instantiation. The type is not read back: every window is B_TITLED_WINDOW. A frame
 	// partly or wholly off the screens is moved the least that puts it on the screen holding
 	// most of it (at its corner when larger), keeping its size; where positions are unknown
-	// (Wayland) it is kept as stored.
+	// (Wayland) it is kept as stored. A null archive (debug builds assert) gives an empty,
+	// hidden B_TITLED_WINDOW at (100, 100, 300, 300) without a title.
 	explicit BWindow(BMessage* archive);
 	~BWindow() override;
 
@@ -42,6 +46,8 @@ public:
 	// frame.
 	void UpdateIfNeeded();
 	bool IsHidden() const;
+	// On the GUI thread only: elsewhere (debug builds assert) it does nothing; post
+	// B_QUIT_REQUESTED instead.
 	void Quit() override;
 
 	// Routes input: B_KEY_DOWN to the target view's KeyDown (the focus view's when the target is
@@ -50,7 +56,8 @@ public:
 	// Called after the user or the desktop resized the window, with the new Bounds() size.
 	virtual void FrameResized(float newWidth, float newHeight);
 
-	// The window takes ownership of child; RemoveChild gives it back.
+	// The window takes ownership of child; RemoveChild gives it back. A child that is null or
+	// already has a parent or a window is refused: nothing changes (and debug builds assert).
 	void AddChild(BView* child);
 	bool RemoveChild(BView* child);
 	int32 CountChildren() const;

@@ -144,16 +144,7 @@ BView* ShelfView::AddReplicant(BMessage* archive)
 		Refuse("the archive of " + Quoted(className) + " names no add-on");
 		return nullptr;
 	}
-	std::string error;
-	if (load_add_on(signature, &error) != B_OK) {
-		Refuse(Quoted(signature) + ": " + error);
-		return nullptr;
-	}
-	const instantiation_func instantiate = find_instantiation_func(className);
-	if (instantiate == nullptr) {
-		Refuse("unknown class " + Quoted(className) + " in add-on " + Quoted(signature));
-		return nullptr;
-	}
+	// Checked before the add-on is loaded: loading runs its initialisers.
 	ArchiveCost cost;
 	if (!archive_within_bounds(archive, &cost)) {
 		Refuse("the archive of " + Quoted(className) + " holds more views or larger ones than a "
@@ -166,6 +157,16 @@ BView* ShelfView::AddReplicant(BMessage* archive)
 	}
 	if (!validate_instantiation(archive, className)) {
 		Refuse("the archive is not one of " + Quoted(className));
+		return nullptr;
+	}
+	std::string error;
+	if (load_add_on(signature, &error) != B_OK) {
+		Refuse(Quoted(signature) + ": " + error);
+		return nullptr;
+	}
+	const instantiation_func instantiate = find_instantiation_func(className);
+	if (instantiate == nullptr) {
+		Refuse("unknown class " + Quoted(className) + " in add-on " + Quoted(signature));
 		return nullptr;
 	}
 	std::unique_ptr<BArchivable> object(instantiate(archive));

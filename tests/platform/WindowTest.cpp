@@ -5,7 +5,10 @@
 #include <QWidget>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <memory>
+#include <string>
 #include <thread>
 
 #include "platform/app/BApplication.h"
@@ -266,6 +269,91 @@ TEST(WindowArchive, InstantiateRefusesOtherClasses)
 	archive.AddString("class", "CalcView");
 	EXPECT_EQ(BWindow::Instantiate(&archive), nullptr);
 	EXPECT_EQ(BView::Instantiate(&archive), nullptr);
+}
+
+// A window holding view a with child b, and a loose view c with child d: the tree that every
+// refused AddChild must leave as it is.
+struct ViewTree {
+	RecordingWindow window{BRect(0, 0, 100, 100)};
+	BView* a = new BView(BRect(0, 0, 50, 50), "a", B_FOLLOW_NONE, 0);
+	BView* b = new BView(BRect(0, 0, 10, 10), "b", B_FOLLOW_NONE, 0);
+	std::unique_ptr<BView> c = std::make_unique<BView>(BRect(0, 0, 50, 50), "c", B_FOLLOW_NONE, 0);
+	BView* d = new BView(BRect(0, 0, 10, 10), "d", B_FOLLOW_NONE, 0);
+
+	ViewTree()
+	{
+		a->AddChild(b);
+		window.AddChild(a);
+		c->AddChild(d);
+	}
+	void ExpectUnchanged() const
+	{
+		EXPECT_EQ(window.CountChildren(), 1);
+		EXPECT_EQ(a->Parent(), nullptr);
+		EXPECT_EQ(a->Window(), &window);
+		EXPECT_EQ(a->CountChildren(), 1);
+		EXPECT_EQ(b->Parent(), a);
+		EXPECT_EQ(b->CountChildren(), 0);
+		EXPECT_EQ(c->Parent(), nullptr);
+		EXPECT_EQ(c->CountChildren(), 1);
+		EXPECT_EQ(d->Parent(), c.get());
+		EXPECT_EQ(d->CountChildren(), 0);
+	}
+};
+
+struct RefusedChild {
+	const char* name;
+	std::function<void(ViewTree&)> add;
+};
+
+// Refused in every build: debug builds assert, release builds leave the tree as it was.
+TEST(WindowTree, AddChildRefusesAViewItCannotTake)
+{
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	const RefusedChild cases[] = {
+	    {"null to a window", [](ViewTree& tree) { tree.window.AddChild(nullptr); }},
+	    {"null to a view", [](ViewTree& tree) { tree.a->AddChild(nullptr); }},
+	    {"a view to itself", [](ViewTree& tree) { tree.a->AddChild(tree.a); }},
+	    {"another view's child", [](ViewTree& tree) { tree.c->AddChild(tree.b); }},
+	    {"another view's child to a window", [](ViewTree& tree) { tree.window.AddChild(tree.b); }},
+	    {"a window's view to a view", [](ViewTree& tree) { tree.c->AddChild(tree.a); }},
+	    {"a window's view to the window", [](ViewTree& tree) { tree.window.AddChild(tree.a); }},
+	    {"an ancestor to its descendant", [](ViewTree& tree) { tree.d->AddChild(tree.c.get()); }},
+	};
+	for (const RefusedChild& refused : cases) {
+		SCOPED_TRACE(refused.name);
+		ViewTree tree;
+		EXPECT_DEBUG_DEATH(refused.add(tree), "AddChild takes a view");
+		tree.ExpectUnchanged();
+	}
+}
+
+TEST(WindowArchive, NullArchiveGivesAnEmptyWindow)
+{
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	EXPECT_DEBUG_DEATH(
+	    {
+		    BWindow window(nullptr);
+		    EXPECT_EQ(window.Frame(), BRect(100, 100, 300, 300));
+		    EXPECT_EQ(window.CountChildren(), 0);
+		    EXPECT_STREQ(window.Title(), "");
+		    EXPECT_TRUE(window.IsHidden());
+	    },
+	    "needs an archive");
+}
+
+TEST(WindowQuit, QuitOffTheGuiThreadDoesNothing)
+{
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	bool deleted = false;
+	auto* window = new RecordingWindow(BRect(10, 10, 100, 100), "Quit", &deleted);
+	window->Show();
+	EXPECT_DEBUG_DEATH(std::thread([window] { window->Quit(); }).join(), "GUI thread");
+	ProcessEvents();
+	EXPECT_FALSE(deleted);
+	EXPECT_FALSE(window->IsHidden());
+	window->Quit();
+	ASSERT_TRUE(WaitUntil([&] { return deleted; }));
 }
 
 TEST(WindowQuit, CloseBoxAsksQuitRequestedAndARefusalKeepsTheWindow)

@@ -234,11 +234,19 @@ TEST_F(ReplicantTest, RefusedArchiveIsOneLineAndTheOtherReplicantsGoOn)
 	    {"a frame larger than any screen",
 	     [](BMessage* a) { a->ReplaceRect("_frame", BRect(0, 0, 10000, 100)); },
 	     "the archive of \"CalcView\" holds more views or larger ones than a replicant may"},
+	    // Told by its bounds before its add-on is loaded, which would run the add-on's code.
+	    {"thirty thousand child views for an add-on that does not load",
+	     [&](BMessage* a) {
+		     replaced("add_on", "application/x-vnd.broken")(a);
+		     AddChildViews(a, 30000);
+	     },
+	     "the archive of \"CalcView\" holds more views or larger ones than a replicant may"},
 	};
 
 	BView* first = AddCalculator(BPoint(10, 10));
 	ASSERT_NE(first, nullptr);
 	int digit = 1;
+	std::string typed;
 	for (const auto& c : cases) {
 		BMessage archive = CalculatorArchive();
 		c.change(&archive);
@@ -252,9 +260,10 @@ TEST_F(ReplicantTest, RefusedArchiveIsOneLineAndTheOtherReplicantsGoOn)
 		ASSERT_EQ(fShelf->CountReplicants(), 1) << c.what;
 		// The replicant already there still takes input.
 		ClickKey(first, std::to_string(digit % 10));
+		typed += std::to_string(digit % 10);
 		++digit;
 	}
-	EXPECT_EQ(DisplayText(first), "123456789012345");
+	EXPECT_EQ(DisplayText(first), typed);
 }
 
 // The shelf's replicants together keep to the bounds of one archive: here the area, with
