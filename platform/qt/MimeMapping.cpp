@@ -15,6 +15,7 @@ namespace {
 
 const char* const sTextField = "text/plain";
 const char* const sColorField = "RGBColor";
+const QString sUtf8TextType = QStringLiteral("text/plain;charset=utf-8");
 
 QByteArray ThisProcess()
 {
@@ -33,8 +34,10 @@ void AddText(const BMessage& message, QMimeData& data)
 {
 	const void* text = nullptr;
 	ssize_t length = 0;
-	if (message.FindData(sTextField, B_MIME_TYPE, &text, &length) == B_OK)
-		data.setText(QString::fromUtf8(static_cast<const char*>(text), length));
+	if (message.FindData(sTextField, B_MIME_TYPE, &text, &length) != B_OK)
+		return;
+	data.setText(QString::fromUtf8(static_cast<const char*>(text), length));
+	data.setData(sUtf8TextType, data.text().toUtf8());
 }
 
 void AddColor(const BMessage& message, QMimeData& data)
@@ -62,6 +65,9 @@ std::unique_ptr<BMessage> Unflattened(const QMimeData& data)
 std::unique_ptr<QMimeData> MimeDataFromMessage(const BMessage& message)
 {
 	auto data = std::make_unique<QMimeData>();
+	// Plain text first: a clipboard keeper may keep only the first type offered, and once this
+	// program has ended its private types are of no use to anyone.
+	AddText(message, *data);
 	const QByteArray flattened = Flattened(message);
 	if (!flattened.isEmpty()) {
 		data->setData(kMessageMimeType, flattened);
@@ -69,7 +75,6 @@ std::unique_ptr<QMimeData> MimeDataFromMessage(const BMessage& message)
 			data->setData(kArchivedObjectMimeType, flattened);
 	}
 	data->setData(kSourceMimeType, ThisProcess());
-	AddText(message, *data);
 	AddColor(message, *data);
 	return data;
 }

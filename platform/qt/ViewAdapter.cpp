@@ -1,7 +1,8 @@
-// Implemented: paint (copy of the backing image), mouse down and double click, key down with
-// the edit shortcuts and the pop-up menu keys, drag enter/move acceptance and drops posted to
-// the view. What a delivered key or mouse press draws is on the screen when its event returns.
-// Ignored: mouse release and moves, key release, wheel, focus changes.
+// Implemented: paint (copy of the backing image), mouse down (one for a press of several
+// buttons) and double click, key down with the edit shortcuts and the pop-up menu keys, drag
+// enter/move acceptance and drops posted to the view. What a delivered key or mouse press draws
+// is on the screen when its event returns. Ignored: mouse release and moves, key release,
+// wheel, focus changes.
 #include "platform/qt/ViewAdapter.h"
 
 #include <QDropEvent>
@@ -61,6 +62,11 @@ void ViewAdapter::mouseDoubleClickEvent(QMouseEvent* event)
 
 void ViewAdapter::MouseDown(QMouseEvent* event, int32 clicks)
 {
+	// A button pressed while another is held joins that press; it is no press of its own.
+	if (event->buttons() & ~event->button()) {
+		event->accept();
+		return;
+	}
 	BMessage message = MouseDownMessage(*event, clicks);
 	Deliver(message);
 	event->accept();

@@ -257,6 +257,25 @@ TEST_F(WaylandE2eTest, TypedSumIsEvaluatedAndCopiedToTheWaylandClipboard)
 	EXPECT_EQ(fCalc->Terminate(), 0) << fCalc->Error();
 }
 
+// Weston's clipboard keeper holds the first type offered once the calculator has ended: plain
+// text, which any program can paste.
+TEST_F(WaylandE2eTest, CopiedResultOutlivesTheCalculator)
+{
+	StartWeston(WestonSession::Backend::kX11);
+	StartCalculator();
+	for (const char* key : {"6", "asterisk", "7", "Return"})
+		TypeKeys(QString::fromLatin1(key));
+	ASSERT_EQ(CopiedDisplay("42"), "42");
+	ASSERT_EQ(fCalc->Terminate(), 0) << fCalc->Error();
+	const auto pasted = [&] {
+		return fWeston
+		    ->Run(QStringLiteral("wl-paste"), {QStringLiteral("--no-newline"), QStringLiteral("-t"),
+		                                       QStringLiteral("text/plain")})
+		    .output.toStdString();
+	};
+	EXPECT_TRUE(WaitFor([&] { return pasted() == "42"; })) << pasted();
+}
+
 TEST_F(WaylandE2eTest, TextFromWlCopyIsPastedWithCtrlV)
 {
 	StartWeston(WestonSession::Backend::kX11);

@@ -160,6 +160,21 @@ TEST(MimeMapping, DraggedMessageOffersTextAndColourToOtherPrograms)
 	EXPECT_TRUE(data->hasFormat(kMessageMimeType));
 }
 
+// A clipboard keeper (weston's keeps one type) holds the first type offered after the program
+// ends: plain text, which every program reads, comes before the private types.
+TEST(MimeMapping, PlainTextIsOfferedFirst)
+{
+	BMessage message(B_MIME_DATA);
+	message.AddData("text/plain", B_MIME_TYPE, "\xc2\xbd", 2);
+	std::unique_ptr<QMimeData> data = MimeDataFromMessage(message);
+	const QStringList formats = data->formats();
+	ASSERT_GE(formats.size(), 3);
+	EXPECT_EQ(formats[0], QStringLiteral("text/plain"));
+	EXPECT_EQ(formats[1], QStringLiteral("text/plain;charset=utf-8"));
+	EXPECT_EQ(data->data(QStringLiteral("text/plain;charset=utf-8")), QByteArray("\xc2\xbd"));
+	EXPECT_TRUE(formats.contains(kMessageMimeType));
+}
+
 TEST(MimeMapping, EmptyTextStaysAnEmptyField)
 {
 	QMimeData data;

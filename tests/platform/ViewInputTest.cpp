@@ -307,6 +307,35 @@ INSTANTIATE_TEST_SUITE_P(
                       MouseCase{Qt::LeftButton, Qt::AltModifier | Qt::MetaModifier,
                                 B_PRIMARY_MOUSE_BUTTON, B_COMMAND_KEY | B_OPTION_KEY}));
 
+// A button pressed while another is held joins the press: one mouse-down, with the buttons
+// of the first. Either button may come first.
+TEST_F(InputTest, ButtonPressedWhileAnotherIsHeldGivesNoSecondMouseDown)
+{
+	const struct {
+		Qt::MouseButton first;
+		Qt::MouseButton second;
+		int32 buttons;
+	} chords[] = {
+	    {Qt::LeftButton, Qt::RightButton, B_PRIMARY_MOUSE_BUTTON},
+	    {Qt::RightButton, Qt::LeftButton, B_SECONDARY_MOUSE_BUTTON},
+	    {Qt::LeftButton, Qt::MiddleButton, B_PRIMARY_MOUSE_BUTTON},
+	};
+	for (const auto& chord : chords) {
+		fView->mouseMessages.clear();
+		QTest::mousePress(ViewWidget(), chord.first, Qt::NoModifier, QPoint(43, 60));
+		QTest::mousePress(ViewWidget(), chord.second, Qt::NoModifier, QPoint(43, 60));
+		QTest::mouseRelease(ViewWidget(), chord.second, Qt::NoModifier, QPoint(43, 60));
+		QTest::mouseRelease(ViewWidget(), chord.first, Qt::NoModifier, QPoint(43, 60));
+		ASSERT_EQ(fView->mouseMessages.size(), 1u) << chord.buttons;
+		int32 buttons = 0;
+		EXPECT_EQ(fView->mouseMessages[0].FindInt32("buttons", &buttons), B_OK);
+		EXPECT_EQ(buttons, chord.buttons);
+	}
+	// Once both are up, the next press is a press again.
+	QTest::mouseClick(ViewWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(43, 60));
+	EXPECT_EQ(fView->mouseMessages.size(), 2u);
+}
+
 TEST_F(InputTest, DoubleClickCountsTwoClicks)
 {
 	QTest::mouseDClick(ViewWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
