@@ -2,6 +2,7 @@
 #include "app/AboutWindow.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "platform/app/AppDefs.h"
@@ -10,6 +11,7 @@
 #include "platform/interface/BFont.h"
 #include "platform/interface/BScreen.h"
 #include "platform/interface/BView.h"
+#include "platform/interface/InterfaceDefs.h"
 
 namespace {
 
@@ -30,8 +32,6 @@ const AboutLine sLines[] = {
 
 constexpr float kMargin = 16;
 constexpr float kLineSpacing = 1.6f;
-constexpr rgb_color kBackground = {232, 232, 232, 255};
-constexpr rgb_color kTextColor = {0, 0, 0, 255};
 
 float LineHeight(const AboutLine& line)
 {
@@ -57,31 +57,55 @@ float TextHeight()
 	return height;
 }
 
-// The lines, drawn top to bottom; assistive technology reads them as the view's name.
+// The lines, drawn top to bottom in the desktop's colours for a window; to assistive technology
+// each is a label, which a screen reader says when the window opens.
 class AboutView : public BView {
 public:
-	explicit AboutView(BRect frame) : BView(frame, "aboutView", B_FOLLOW_ALL, B_WILL_DRAW)
-	{
-		std::string all;
-		for (const AboutLine& line : sLines)
-			all += std::string(all.empty() ? "" : "\n") + line.text;
-		SetAccessibleName(all.c_str());
-	}
+	explicit AboutView(BRect frame) : BView(frame, "aboutView", B_FOLLOW_ALL, B_WILL_DRAW) {}
 
 	void Draw(BRect) override
 	{
-		SetHighColor(kBackground);
+		const rgb_color background = ui_color(B_PANEL_BACKGROUND_COLOR);
+		SetHighColor(background);
 		FillRect(Bounds());
-		SetHighColor(kTextColor);
-		SetLowColor(kBackground);
-		float baseline = kMargin;
+		SetHighColor(ui_color(B_PANEL_TEXT_COLOR));
+		SetLowColor(background);
 		for (const AboutLine& line : sLines) {
 			SetFont(line.font);
 			SetFontSize(line.size);
+			DrawString(line.text, BPoint(kMargin, Baseline(line)));
+		}
+	}
+
+	int32 CountAccessibleChildren() const override { return int32(std::size(sLines)); }
+	bool GetAccessibleChild(int32 index, accessible_child* child) const override
+	{
+		if (index < 0 || index >= CountAccessibleChildren())
+			return false;
+		const AboutLine& line = sLines[index];
+		BFont font(*line.font);
+		font.SetSize(line.size);
+		font_height height;
+		font.GetHeight(&height);
+		const float baseline = Baseline(line);
+		child->role = B_ACCESSIBLE_LABEL;
+		child->name = line.text;
+		child->frame = BRect(kMargin, baseline - height.ascent,
+		                     kMargin + font.StringWidth(line.text), baseline + height.descent);
+		return true;
+	}
+
+private:
+	static float Baseline(const AboutLine& of)
+	{
+		float baseline = kMargin;
+		for (const AboutLine& line : sLines) {
 			baseline += line.size;
-			DrawString(line.text, BPoint(kMargin, baseline));
+			if (&line == &of)
+				break;
 			baseline += LineHeight(line) - line.size;
 		}
+		return baseline;
 	}
 };
 

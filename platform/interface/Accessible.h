@@ -13,6 +13,8 @@ enum accessible_role : uint32 {
 	B_ACCESSIBLE_BUTTON = 1,
 	// A text; its content comes from BView::AccessibleChildText.
 	B_ACCESSIBLE_TEXT,
+	// A text that only tells something, such as a line of an about box; its name says it.
+	B_ACCESSIBLE_LABEL,
 };
 
 // State bits.

@@ -1,10 +1,13 @@
-// Implemented: Go as a QMenu built from the items and run synchronously at the point; marking
-// in radio mode, delivery of the chosen item's message. Not offered: asynchronous pop-ups.
+// Implemented: Go as a QMenu built from the items and run synchronously at the point, from the
+// keyboard with its first item active; marking in radio mode, delivery of the chosen item's
+// message. Not offered: asynchronous pop-ups.
 #include "platform/interface/BPopUpMenu.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QTimer>
 
 #include <cassert>
 #include <cmath>
@@ -37,6 +40,11 @@ BMenuItem* BPopUpMenu::Go(BPoint screenPoint, bool deliversMessage, bool, bool a
 	}
 	const QPoint where(static_cast<int>(std::floor(screenPoint.x + 0.5f)),
 	                   static_cast<int>(std::floor(screenPoint.y + 0.5f)));
+	// Opened from the keyboard, the menu starts at its first item, which a screen reader then
+	// says at once; opened by a click, it starts with none, under the pointer.
+	if (QGuiApplication::mouseButtons() == Qt::NoButton && !menu.actions().isEmpty()) {
+		QTimer::singleShot(0, &menu, [&menu] { menu.setActiveAction(menu.actions().first()); });
+	}
 	const QAction* chosen = menu.exec(where);
 	BMenuItem* item = chosen != nullptr ? ItemAt(chosen->data().toInt()) : nullptr;
 	if (item == nullptr)

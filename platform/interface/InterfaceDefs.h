@@ -1,7 +1,9 @@
 // Constants of windows, views and controls: resizing modes, view flags, window types and flags,
-// workspaces, mouse buttons and the key bytes that keys without a character arrive as.
+// workspaces, mouse buttons and the key bytes that keys without a character arrive as; the
+// desktop's colours for what a window draws itself.
 #pragma once
 
+#include "platform/interface/GraphicsDefs.h"
 #include "platform/support/SupportDefs.h"
 
 // Resizing modes say which edge of its parent each edge of a view keeps its distance to when the
@@ -78,3 +80,11 @@ enum : int32 {
 	B_CONTROL_OFF = 0,
 	B_CONTROL_ON = 1,
 };
+
+// The desktop's colours, as its palette gives them now: a window's background, and the text on it.
+enum color_which : uint32 {
+	B_PANEL_BACKGROUND_COLOR = 1,
+	B_PANEL_TEXT_COLOR = 10,
+};
+
+rgb_color ui_color(color_which which);

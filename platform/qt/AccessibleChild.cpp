@@ -1,5 +1,5 @@
 // Implemented: the accessible interface of a described part: name, description, rectangle in
-// screen pixels, role (push button, text), state, the press action, and the text interface of
+// screen pixels, role (push button, text, label), state, the press action, and the text interface of
 // a read-only text with its characters' rectangles. Not implemented: selection, caret, hit
 // testing of characters, text attributes.
 #include "platform/qt/AccessibleChild.h"
@@ -70,7 +70,14 @@ QRect AccessibleChild::rect() const
 
 QAccessible::Role AccessibleChild::role() const
 {
-	return Describe().role == B_ACCESSIBLE_TEXT ? QAccessible::EditableText : QAccessible::Button;
+	switch (Describe().role) {
+	case B_ACCESSIBLE_TEXT:
+		return QAccessible::EditableText;
+	case B_ACCESSIBLE_LABEL:
+		return QAccessible::StaticText;
+	default:
+		return QAccessible::Button;
+	}
 }
 
 QAccessible::State AccessibleChild::state() const

@@ -1,12 +1,28 @@
 // Implemented: the children of a drawn view's accessible interface (described parts first,
 // then child views), hit testing in screen pixels, its role, and the factory, which also makes
-// windows' widgets windows to assistive technology.
+// windows' widgets windows, or dialogs, to assistive technology.
 #include "platform/qt/ViewAccessible.h"
 
 #include "platform/qt/AccessibleChild.h"
 #include "platform/qt/AccessibleChildren.h"
 #include "platform/qt/ViewAdapter.h"
 #include "platform/qt/WindowPrivate.h"
+
+namespace {
+
+// A window that belongs to another (an options or about window) is a dialog, as it is to the
+// desktop; it may come to belong to one after it was first asked for.
+class WindowAccessible : public QAccessibleWidget {
+public:
+	explicit WindowAccessible(WindowWidget* window) : QAccessibleWidget(window) {}
+
+	QAccessible::Role role() const override
+	{
+		return widget()->windowType() == Qt::Dialog ? QAccessible::Dialog : QAccessible::Window;
+	}
+};
+
+} // namespace
 
 ViewAccessible::ViewAccessible(ViewAdapter* adapter) : QAccessibleWidget(adapter)
 {
@@ -66,6 +82,6 @@ QAccessibleInterface* ViewAccessibleFactory(const QString&, QObject* object)
 	if (auto* adapter = dynamic_cast<ViewAdapter*>(object))
 		return new ViewAccessible(adapter);
 	if (auto* window = dynamic_cast<WindowWidget*>(object))
-		return new QAccessibleWidget(window, QAccessible::Window);
+		return new WindowAccessible(window);
 	return nullptr;
 }

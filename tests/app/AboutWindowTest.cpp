@@ -1,9 +1,12 @@
 // The About window: opened by AboutRequested in front of the calculator, with the name,
-// version, what the program is and its licence drawn and read out, and ended by Escape or OK.
+// version, what the program is and its licence drawn in the desktop's colours and read out as a
+// dialog's labels, and ended by Escape or OK.
 #include "tests/app/AppTestSupport.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QImage>
+#include <QPalette>
 #include <QPointer>
 #include <QTest>
 #include <QWidget>
@@ -53,14 +56,30 @@ TEST_F(AboutWindowTest, OpensCentredInFrontOfTheCalculatorWithNameVersionAndLice
 	EXPECT_EQ(QtAccess::Widget(about)->windowHandle()->transientParent(),
 	          QtAccess::Widget(fApp->MainWindow())->windowHandle());
 
+	// To a screen reader a dialog whose lines are labels, each over the line it names.
+	QAccessibleInterface* dialog =
+	    QAccessible::queryAccessibleInterface(QtAccess::Widget(about));
+	ASSERT_NE(dialog, nullptr);
+	EXPECT_EQ(dialog->role(), QAccessible::Dialog);
+	EXPECT_EQ(dialog->text(QAccessible::Name), "About Numilo");
 	BView* text = about->FindView("aboutView");
 	ASSERT_NE(text, nullptr);
 	QAccessibleInterface* readOut = QAccessible::queryAccessibleInterface(QtAccess::Widget(text));
 	ASSERT_NE(readOut, nullptr);
-	const QString name = readOut->text(QAccessible::Name);
-	for (const char* part : {"Numilo", "Version " NUMILO_VERSION, "desk calculator", "MIT licence",
-	                         "The Numilo authors"})
-		EXPECT_TRUE(name.contains(QString::fromLatin1(part))) << part;
+	QString said;
+	QRect above;
+	for (int index = 0; index < readOut->childCount(); ++index) {
+		QAccessibleInterface* line = readOut->child(index);
+		if (line->role() != QAccessible::StaticText)
+			continue;
+		said += line->text(QAccessible::Name) + QLatin1Char('\n');
+		EXPECT_TRUE(readOut->rect().contains(line->rect())) << index;
+		EXPECT_GE(line->rect().top(), above.bottom()) << "lines in reading order";
+		above = line->rect();
+	}
+	for (const char* part : {"Numilo\n", "Version " NUMILO_VERSION "\n", "desk calculator",
+	                         "MIT licence", "The Numilo authors"})
+		EXPECT_TRUE(said.contains(QString::fromLatin1(part))) << part;
 
 	// The text is drawn: dark pixels on the light background.
 	const QImage image = QtAccess::BackingImage(text);
@@ -72,6 +91,40 @@ TEST_F(AboutWindowTest, OpensCentredInFrontOfTheCalculatorWithNameVersionAndLice
 	EXPECT_GT(dark, 100);
 	ASSERT_NE(about->FindView("okButton"), nullptr);
 	EXPECT_EQ(about->CancelButton(), about->FindView("okButton"));
+}
+
+TEST_F(AboutWindowTest, TakesItsColoursFromTheDesktopsPalette)
+{
+	Start();
+	const QPalette before = QApplication::palette();
+	struct Case {
+		const char* what;
+		QColor window;
+		QColor text;
+	};
+	const Case cases[] = {
+	    {"dark", QColor(35, 38, 41), QColor(239, 240, 241)},
+	    {"light", QColor(239, 240, 241), QColor(35, 38, 41)},
+	};
+	for (const Case& palette : cases) {
+		SCOPED_TRACE(palette.what);
+		QPalette colours = before;
+		colours.setColor(QPalette::Window, palette.window);
+		colours.setColor(QPalette::WindowText, palette.text);
+		QApplication::setPalette(colours);
+		BWindow* about = OpenAbout();
+		ASSERT_NE(about, nullptr);
+		const QImage image = QtAccess::BackingImage(about->FindView("aboutView"));
+		EXPECT_EQ(image.pixelColor(1, 1), palette.window) << "the background";
+		int ink = 0;
+		for (int y = 0; y < image.height(); ++y) {
+			for (int x = 0; x < image.width(); ++x)
+				ink += image.pixelColor(x, y) == palette.text;
+		}
+		EXPECT_GT(ink, 50) << "text in the palette's text colour";
+		EXPECT_TRUE(Ends(about, [](QWidget* window) { window->close(); }));
+	}
+	QApplication::setPalette(before);
 }
 
 TEST_F(AboutWindowTest, EscapeEnterAndOkEndIt)

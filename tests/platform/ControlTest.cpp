@@ -236,6 +236,36 @@ TEST_F(PopUpMenuTest, GoOpensAtThePoint)
 	EXPECT_EQ(shownAt, QPoint(50, 60));
 }
 
+TEST_F(PopUpMenuTest, FromTheKeyboardTheFirstItemIsActiveAndFromAClickNone)
+{
+	// The active item's label once the menu shows, then Escape.
+	const auto activeWhenShown = [this] {
+		QString active = QStringLiteral("(not shown)");
+		auto* timer = new QTimer(qApp);
+		QObject::connect(timer, &QTimer::timeout, timer, [timer, &active] {
+			auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+			if (menu == nullptr || !menu->isVisible())
+				return;
+			timer->stop();
+			timer->deleteLater();
+			active = menu->activeAction() != nullptr ? menu->activeAction()->text() : QString();
+			QTest::keyClick(menu, Qt::Key_Escape);
+		});
+		timer->start(20);
+		EXPECT_EQ(fMenu.Go(BPoint(50, 60)), nullptr);
+		return active;
+	};
+	EXPECT_EQ(activeWhenShown(), "About Calculator...");
+
+	QWidget clicked;
+	clicked.resize(40, 40);
+	clicked.show();
+	ASSERT_TRUE(QTest::qWaitForWindowExposed(&clicked));
+	QTest::mousePress(&clicked, Qt::RightButton, Qt::NoModifier, QPoint(20, 20));
+	EXPECT_EQ(activeWhenShown(), "");
+	QTest::mouseRelease(&clicked, Qt::RightButton, Qt::NoModifier, QPoint(20, 20));
+}
+
 TEST_F(PopUpMenuTest, DeliveringGoSendsTheItemsMessageToItsTarget)
 {
 	RecordingWindow window(BRect(0, 0, 10, 10));
