@@ -47,6 +47,8 @@ public:
 
 	int32 CountReplicants() const { return static_cast<int32>(fReplicants.size()); }
 	BView* ReplicantAt(int32 index) const;
+	// The archives RestoreReplicants keeps for an add-on that is missing.
+	int32 CountAwaitingAddOn() const { return static_cast<int32>(fAwaitingAddOn.size()); }
 
 	// Adds each replicant's archive, without its handle, as one "replicant" message, in the
 	// order they were added, then the archives RestoreReplicants kept for a missing add-on.
