@@ -1,6 +1,9 @@
 // Implemented: the shelf window over the main screen, restored from the shelf file (set aside
-// when it is not used whole, or starts ended while loading it) and stored to it at the end.
+// when it is not used whole, or starts ended while loading it) and stored to it shortly after
+// each change and at the end.
 #include "platform/shelf/ShelfApplication.h"
+
+#include <QTimer>
 
 #include <cstdio>
 #include <string>
@@ -15,6 +18,10 @@
 #include "platform/storage/LoadGuard.h"
 
 namespace {
+
+// How long after a change the shelf is stored: changes that come together (the moves of one
+// drag) are stored together, and a kill loses less than a second.
+constexpr int kStoreDelayMilliseconds = 300;
 
 // Guards the shelf file while it loads; starts that ended while loading it leave it set aside,
 // said in one line. Null without a settings directory.
@@ -35,15 +42,22 @@ std::unique_ptr<LoadGuard> GuardShelfFile()
 } // namespace
 
 ShelfApplication::ShelfApplication(int argc, char** argv)
-    : BApplication(kShelfSignature, argc, argv), fLoadGuard(GuardShelfFile())
+    : BApplication(kShelfSignature, argc, argv), fStoreTimer(std::make_unique<QTimer>()),
+      fLoadGuard(GuardShelfFile())
 {
 	fWindow = new ShelfWindow(BScreen(B_MAIN_SCREEN_ID).Frame());
 	Restore();
+	fStoreTimer->setSingleShot(true);
+	fStoreTimer->setInterval(kStoreDelayMilliseconds);
+	QObject::connect(fStoreTimer.get(), &QTimer::timeout, [this] { Store(); });
+	fWindow->Shelf()->SetReplicantsChanged([this] { StoreSoon(); });
 	fWindow->ShowBehind();
 }
 
 ShelfApplication::~ShelfApplication()
 {
+	fStoreTimer->stop();
+	fWindow->Shelf()->SetReplicantsChanged(nullptr);
 	Store();
 }
 
@@ -64,6 +78,11 @@ void ShelfApplication::Restore()
 		ShelfFile::SetAsideRefused();
 }
 
+void ShelfApplication::StoreSoon()
+{
+	if (!fStoreTimer->isActive())
+		fStoreTimer->start();
+}
 
 // Loading ends with the shelf's first frame, its replicants drawn.
 void ShelfApplication::ReadyToRun()

@@ -3,6 +3,7 @@
 // the end; a replicant that cannot come back does not keep the others away (the file is kept
 // whole beside), and one whose add-on is missing is kept for a later start.
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 
 #include <fstream>
 #include <iterator>
@@ -109,6 +110,27 @@ TEST_F(ShelfFileTest, ReplicantsComeBackAtTheirFramesAfterARestart)
 	for (const char* key : {"3", "*", "3", "="})
 		ClickKey(fShelf->ReplicantAt(1), key);
 	EXPECT_EQ(DisplayText(fShelf->ReplicantAt(1)), " 9");
+}
+
+// Each change of the replicants (added, moved, removed) reaches the file shortly after, while
+// the shelf runs: a shelf that is killed loses only the last moment.
+TEST_F(ShelfFileTest, ChangesAreStoredWhileTheShelfRuns)
+{
+	StartShelf();
+	auto awaitStored = [this](const std::vector<BRect>& frames) {
+		QDeadlineTimer deadline(10000);
+		while (StoredFrames() != frames && !deadline.hasExpired())
+			QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+		return StoredFrames();
+	};
+	BView* replicant = AddCalculator(BPoint(10, 20));
+	ASSERT_NE(replicant, nullptr);
+	EXPECT_EQ(awaitStored({BRect(10, 20, 230, 160)}), std::vector<BRect>{BRect(10, 20, 230, 160)});
+	fShelf->MoveReplicant(replicant, BPoint(50, 60));
+	EXPECT_EQ(awaitStored({BRect(50, 60, 270, 200)}), std::vector<BRect>{BRect(50, 60, 270, 200)});
+	fShelf->RemoveReplicant(replicant);
+	EXPECT_EQ(awaitStored({}), std::vector<BRect>());
+	EXPECT_EQ(StoredVersion(StoredShelf()), 1);
 }
 
 TEST_F(ShelfFileTest, NoFileStartsAnEmptyShelfSilentlyAndOneIsWrittenAtTheEnd)
