@@ -3,6 +3,7 @@
 #include "app/CalcApplication.h"
 
 #include <cstdio>
+#include <string>
 
 #include "app/AboutWindow.h"
 #include "app/CalcWindow.h"
@@ -19,6 +20,7 @@
 #include "platform/storage/BPath.h"
 #include "platform/storage/FindDirectory.h"
 #include "platform/storage/LoadGuard.h"
+#include "platform/storage/SetAside.h"
 
 namespace {
 
@@ -42,19 +44,51 @@ bool FindPrefsDirectory(BDirectory* directory, bool create)
 	return true;
 }
 
-// Guards the settings file while it loads; a start that ended while loading it leaves it moved
+// The settings file's path, or false without a settings directory.
+bool FindPrefsPath(BPath* path)
+{
+	return find_directory(B_USER_SETTINGS_DIRECTORY, path) == B_OK &&
+	       path->Append(PREFS_FILE_NAME) == B_OK;
+}
+
+// The one line that names the copy a settings file was kept as, and why.
+void ReportSetAside(const std::string& copy, const std::string& reason)
+{
+	fprintf(stderr, "%s set aside as %s: %s.\n", PREFS_FILE_NAME, copy.c_str(), reason.c_str());
+}
+
+// Guards the settings file while it loads; starts that ended while loading it leave it set
 // aside, said in one line. Null without a settings directory.
 std::unique_ptr<LoadGuard> GuardPrefsFile()
 {
 	BPath path;
-	if (find_directory(B_USER_SETTINGS_DIRECTORY, &path) != B_OK ||
-	    path.Append(PREFS_FILE_NAME) != B_OK)
+	if (!FindPrefsPath(&path))
 		return nullptr;
 	auto guard = std::make_unique<LoadGuard>(path.Path());
 	if (guard->MovedAside())
-		fprintf(stderr, "%s moved aside to %s.bad: the last start ended while loading it.\n",
-		        PREFS_FILE_NAME, PREFS_FILE_NAME);
+		ReportSetAside(guard->CopyPath(),
+		               std::to_string(LoadGuard::kInterruptedLoadsTolerated + 1) +
+		                   " starts in a row ended while loading it");
 	return guard;
+}
+
+// A settings file that holds something but was not used is kept beside it before anything
+// can be stored in its place: under its version when another version wrote it, so that
+// version can take it back, else as damaged.
+void SetPrefsAside(int32 version)
+{
+	BPath path;
+	if (!FindPrefsPath(&path))
+		return;
+	if (version != kPrefsVersion) {
+		const std::string copy = SetAside::AsVersion(path.Path(), version);
+		if (!copy.empty())
+			ReportSetAside(copy, "it is of version " + std::to_string(version));
+		return;
+	}
+	const std::string copy = SetAside::AsDamaged(path.Path());
+	if (!copy.empty())
+		ReportSetAside(copy, "it cannot be used");
 }
 
 BRect CenteredFrame()
@@ -63,6 +97,59 @@ BRect CenteredFrame()
 	const float x = ((screen.right - screen.left + 1) - DEFAULT_WIDTH) * 0.5f;
 	const float y = ((screen.bottom - screen.top + 1) - DEFAULT_HEIGHT) * 0.5f;
 	return BRect(x, y, x + DEFAULT_WIDTH, y + DEFAULT_HEIGHT);
+}
+
+// A window smaller than any a person makes by hand (a zero or denormal frame) would show no
+// calculator at every start: it gets the default frame.
+void KeepShowable(CalcWindow* window)
+{
+	const BRect frame = window->Frame();
+	if (frame.Width() >= MIN_WINDOW_SIDE && frame.Height() >= MIN_WINDOW_SIDE)
+		return;
+	const BRect centred = CenteredFrame();
+	window->MoveTo(centred.LeftTop());
+	window->ResizeTo(centred.Width(), centred.Height());
+}
+
+// Reads the settings message and rebuilds the window from it; null after the reason is
+// reported. version is the file's when it names one.
+std::unique_ptr<CalcWindow> RestoreWindow(BFile* file, int32* version)
+{
+	BMessage prefs;
+	if (prefs.Unflatten(file) != B_OK)
+		return nullptr;
+	if (prefs.FindInt32("vers", version) != B_OK) {
+		ReportError("ERROR: No preferences version! bad....\n");
+		return nullptr;
+	}
+	if (*version < kPrefsVersion) {
+		ReportError("Preferences too old!\n");
+		return nullptr;
+	}
+	if (*version > kPrefsVersion) {
+		ReportError("Preferences too new!\n");
+		return nullptr;
+	}
+
+	BMessage windowArchive;
+	prefs.FindMessage("window", &windowArchive);
+	if (!validate_instantiation(&windowArchive, "CalcWindow")) {
+		ReportError("Failed validate_instantiation().\n");
+		return nullptr;
+	}
+	std::unique_ptr<CalcWindow> window(
+	    static_cast<CalcWindow*>(CalcWindow::Instantiate(&windowArchive)));
+	if (window == nullptr) {
+		ReportError("Bad perferences data.\n");
+		return nullptr;
+	}
+	// A window holds the calculator or is refused, so a view of another class never stands in
+	// for it.
+	if (window->CountChildren() <= 0 || window->View() == nullptr) {
+		ReportError("Bad CalcWindow perferences data.\n");
+		return nullptr;
+	}
+	return window;
 }
 
 } // namespace
@@ -89,8 +176,8 @@ bool CalcApplication::QuitRequested()
 	return true;
 }
 
-// Loading ends with the restored window's first frame: a start that ends before it moves the
-// settings file aside at the next start.
+// Loading ends with the restored window's first frame: starts that end before it count against
+// the settings file (LoadGuard.h).
 void CalcApplication::ReadyToRun()
 {
 	fCalcWindow->UpdateIfNeeded();
@@ -128,42 +215,17 @@ bool CalcApplication::LoadPrefs()
 		puts("no preference file found.");
 		return false;
 	}
-	BMessage prefs;
-	if (prefs.Unflatten(file.get()) != B_OK)
-		return false;
-
-	int32 version;
-	if (prefs.FindInt32("vers", &version) != B_OK) {
-		ReportError("ERROR: No preferences version! bad....\n");
-		return false;
-	}
-	if (version < kPrefsVersion) {
-		ReportError("Preferences too old!\n");
-		return false;
-	}
-	if (version > kPrefsVersion) {
-		ReportError("Preferences too new!\n");
-		return false;
-	}
-
-	BMessage windowArchive;
-	prefs.FindMessage("window", &windowArchive);
-	if (!validate_instantiation(&windowArchive, "CalcWindow")) {
-		ReportError("Failed validate_instantiation().\n");
-		return false;
-	}
-	std::unique_ptr<CalcWindow> window(
-	    static_cast<CalcWindow*>(CalcWindow::Instantiate(&windowArchive)));
+	int32 version = kPrefsVersion;
+	std::unique_ptr<CalcWindow> window = RestoreWindow(file.get(), &version);
+	// A file that cannot even be opened is protected: nothing replaces it, and it stays.
+	const bool opened = file->InitCheck() == B_OK;
+	file.reset();
 	if (window == nullptr) {
-		ReportError("Bad perferences data.\n");
+		if (opened)
+			SetPrefsAside(version);
 		return false;
 	}
-	// A window holds the calculator or is refused, so a view of another class never stands in
-	// for it.
-	if (window->CountChildren() <= 0 || window->View() == nullptr) {
-		ReportError("Bad CalcWindow perferences data.\n");
-		return false;
-	}
+	KeepShowable(window.get());
 	fCalcWindow = window.release();
 	fCalcWindow->SetWorkspaces(B_CURRENT_WORKSPACE);
 	puts("Loaded preferences.\n");

@@ -1,6 +1,7 @@
 // CalcApplication: restores the main window from the settings file, or builds a default one
 // centred on the main screen, and stores the window back into the file when it is destroyed.
-// A start that ended while loading the file leaves it moved aside at the next start.
+// A file it cannot use is set aside (SetAside.h), and so is one that two starts in a row
+// ended while loading.
 #pragma once
 
 #include <memory>

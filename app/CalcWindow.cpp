@@ -33,8 +33,10 @@ CalcWindow::CalcWindow(BRect frame, const char* title, const char* calcDesc)
 CalcWindow::CalcWindow(BMessage* archive)
     : BWindow(archive), fDragger(nullptr), fCalcView(ArchivedCalcView())
 {
-	if (fCalcView != nullptr)
-		AddDragger();
+	if (fCalcView == nullptr)
+		return;
+	FillWindow();
+	AddDragger();
 }
 
 CalcWindow::~CalcWindow() = default;
@@ -44,6 +46,17 @@ CalcView* CalcWindow::ArchivedCalcView() const
 {
 	auto* view = dynamic_cast<CalcView*>(FindView("calcView"));
 	return view != nullptr && view->Parent() == nullptr ? view : nullptr;
+}
+
+// The view follows every edge of its window, so it fills the window; a frame stored otherwise
+// (elsewhere, or of another size) would show a window without the calculator, at every start.
+void CalcWindow::FillWindow()
+{
+	const BRect bounds = Bounds();
+	if (fCalcView->Frame() == bounds)
+		return;
+	fCalcView->MoveTo(B_ORIGIN);
+	fCalcView->ResizeTo(bounds.Width(), bounds.Height());
 }
 
 // The handle sits in the view's bottom-right corner and follows it; the view takes the focus.

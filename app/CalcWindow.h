@@ -27,6 +27,7 @@ public:
 
 private:
 	CalcView* ArchivedCalcView() const;
+	void FillWindow();
 	void AddDragger();
 
 	BDragger* fDragger;

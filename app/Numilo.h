@@ -1,5 +1,6 @@
 // The program's constants: the default keypad, the application signature (the view's), the
-// default window's title and size, and the name of the settings file.
+// default window's title and size, the smallest restored window, and the name of the settings
+// file.
 #pragma once
 
 #include "view/CalcSignature.h"
@@ -10,3 +11,5 @@ inline constexpr const char* sCalcName = "Numilo";
 inline constexpr const char* PREFS_FILE_NAME = "Numilo_settings";
 inline constexpr float DEFAULT_WIDTH = 220.0f;
 inline constexpr float DEFAULT_HEIGHT = 140.0f;
+// The smallest window side a restored window keeps: none that a person makes by hand is smaller.
+inline constexpr float MIN_WINDOW_SIDE = 20.0f;

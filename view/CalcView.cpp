@@ -611,23 +611,34 @@ void CalcView::OpenOptionsWindow()
 	fOptionsWindow->Show();
 }
 
+// The display is emptied only once its text is on the clipboard: a failed copy loses nothing.
 void CalcView::Cut()
 {
-	Copy();
+	if (!CopyDisplayText())
+		return;
 	*fDisplayText = "";
 	DisplayTextChanged();
 }
 
 void CalcView::Copy()
 {
+	CopyDisplayText();
+}
+
+// A copy that fails beeps and leaves the clipboard as it was.
+bool CalcView::CopyDisplayText()
+{
 	if (!be_clipboard->Lock()) {
 		beep();
-		return;
+		return false;
 	}
 	be_clipboard->Clear();
 	AddTextField(be_clipboard->Data(), *fDisplayText);
-	be_clipboard->Commit();
+	const bool committed = be_clipboard->Commit() == B_OK;
 	be_clipboard->Unlock();
+	if (!committed)
+		beep();
+	return committed;
 }
 
 void CalcView::Paste(BMessage* data)

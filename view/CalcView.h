@@ -116,6 +116,8 @@ private:
 	void BecomeAccessible();
 	// Evaluate: true when it showed a result, false when it beeped or left "error!" undrawn.
 	bool EvaluateAndShow();
+	// Copy: true when the display text is on the clipboard, false after a beep.
+	bool CopyDisplayText();
 	// Shows the new display text at once and tells assistive technology of it and why.
 	void DisplayTextChanged(accessible_text_change cause = B_ACCESSIBLE_TEXT_EDITED);
 	void DrawDisplay(BRect updateRect, const Geometry& layout);

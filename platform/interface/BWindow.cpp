@@ -278,6 +278,32 @@ status_t BWindow::AddToSubset(BWindow* window)
 	return B_OK;
 }
 
+void BWindow::MoveTo(BPoint leftTop)
+{
+	fFrame.OffsetTo(leftTop);
+	fPrivate->Widget()->setGeometry(ToPixelRect(fFrame));
+}
+
+void BWindow::ResizeTo(float width, float height)
+{
+	const float dx = width - fFrame.Width();
+	const float dy = height - fFrame.Height();
+	fFrame.right = fFrame.left + width;
+	fFrame.bottom = fFrame.top + height;
+	fPrivate->Widget()->setGeometry(ToPixelRect(fFrame));
+	FollowFrame(dx, dy, width, height);
+}
+
+// The views follow a change of size, then the window hears of it.
+void BWindow::FollowFrame(float dx, float dy, float width, float height)
+{
+	Lock();
+	for (const std::unique_ptr<BView>& child : fChildren)
+		child->FollowParent(dx, dy);
+	FrameResized(width, height);
+	Unlock();
+}
+
 // A hidden window keeps the frame it had when it was hidden: what the desktop does to it then is
 // none of the user's doing, such as a window manager giving a maximised window its old size
 // back as it lets go of a window that closed, while the program is storing that window.
@@ -299,9 +325,5 @@ void BWindow::DesktopResized(float width, float height)
 	const float dy = height - fFrame.Height();
 	fFrame.right = fFrame.left + width;
 	fFrame.bottom = fFrame.top + height;
-	Lock();
-	for (const std::unique_ptr<BView>& child : fChildren)
-		child->FollowParent(dx, dy);
-	FrameResized(width, height);
-	Unlock();
+	FollowFrame(dx, dy, width, height);
 }

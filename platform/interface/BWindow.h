@@ -68,6 +68,11 @@ public:
 
 	BRect Frame() const { return fFrame; }
 	BRect Bounds() const { return BRect(0, 0, fFrame.Width(), fFrame.Height()); }
+	// Moves the content area's left-top corner to leftTop (screen coordinates).
+	void MoveTo(BPoint leftTop);
+	// Gives the content area the new size; the views follow by their resizing modes, and
+	// FrameResized is called.
+	void ResizeTo(float width, float height);
 	const char* Title() const { return fTitle.c_str(); }
 	window_type Type() const { return fType; }
 	uint32 Flags() const { return fFlags; }
@@ -97,6 +102,7 @@ private:
 	// hidden, and moves where the desktop never tells a window its position (Wayland).
 	void DesktopMoved(BPoint leftTop);
 	void DesktopResized(float width, float height);
+	void FollowFrame(float dx, float dy, float width, float height);
 	void ReadChildren(BMessage* archive);
 
 	std::unique_ptr<WindowPrivate> fPrivate;

@@ -1,8 +1,12 @@
-// Implemented: the shelf window over the main screen, restored from and stored to the shelf
-// file, which a start that ended while loading it leaves moved aside.
+// Implemented: the shelf window over the main screen, restored from the shelf file (set aside
+// when it is not used whole, or starts ended while loading it) and stored to it shortly after
+// each change and at the end.
 #include "platform/shelf/ShelfApplication.h"
 
+#include <QTimer>
+
 #include <cstdio>
+#include <string>
 
 #include "platform/app/BMessage.h"
 #include "platform/interface/BScreen.h"
@@ -15,8 +19,12 @@
 
 namespace {
 
-// Guards the shelf file while it loads; a start that ended while loading it leaves it moved
-// aside, said in one line. Null without a settings directory.
+// How long after a change the shelf is stored: changes that come together (the moves of one
+// drag) are stored together, and a kill loses less than a second.
+constexpr int kStoreDelayMilliseconds = 300;
+
+// Guards the shelf file while it loads; starts that ended while loading it leave it set aside,
+// said in one line. Null without a settings directory.
 std::unique_ptr<LoadGuard> GuardShelfFile()
 {
 	BPath path;
@@ -25,30 +33,55 @@ std::unique_ptr<LoadGuard> GuardShelfFile()
 		return nullptr;
 	auto guard = std::make_unique<LoadGuard>(path.Path());
 	if (guard->MovedAside())
-		fprintf(stderr, "numilo-shelf: %s moved aside to %s.bad: the last start ended while "
-		                "loading it\n",
-		        ShelfFile::kFileName, ShelfFile::kFileName);
+		fprintf(stderr, "numilo-shelf: the shelf file is kept as %s: %d starts in a row ended "
+		                "while loading it\n",
+		        guard->CopyPath().c_str(), LoadGuard::kInterruptedLoadsTolerated + 1);
 	return guard;
 }
 
 } // namespace
 
 ShelfApplication::ShelfApplication(int argc, char** argv)
-    : BApplication(kShelfSignature, argc, argv), fLoadGuard(GuardShelfFile())
+    : BApplication(kShelfSignature, argc, argv), fStoreTimer(std::make_unique<QTimer>()),
+      fLoadGuard(GuardShelfFile())
 {
 	fWindow = new ShelfWindow(BScreen(B_MAIN_SCREEN_ID).Frame());
-	BMessage stored;
-	if (ShelfFile::Read(&stored)) {
-		fWindow->Lock();
-		fWindow->Shelf()->RestoreReplicants(stored);
-		fWindow->Unlock();
-	}
+	Restore();
+	fStoreTimer->setSingleShot(true);
+	fStoreTimer->setInterval(kStoreDelayMilliseconds);
+	QObject::connect(fStoreTimer.get(), &QTimer::timeout, [this] { Store(); });
+	fWindow->Shelf()->SetReplicantsChanged([this] { StoreSoon(); });
 	fWindow->ShowBehind();
 }
 
 ShelfApplication::~ShelfApplication()
 {
+	fStoreTimer->stop();
+	fWindow->Shelf()->SetReplicantsChanged(nullptr);
 	Store();
+}
+
+// A file whose replicants did not all come back (refused, not waiting for their add-on) is
+// kept as it is: the shelf stored from now on holds only those that came back.
+void ShelfApplication::Restore()
+{
+	BMessage stored;
+	if (!ShelfFile::Read(&stored))
+		return;
+	fWindow->Lock();
+	ShelfView* shelf = fWindow->Shelf();
+	const int32 kept = shelf->RestoreReplicants(stored) + shelf->CountAwaitingAddOn();
+	fWindow->Unlock();
+	type_code type = 0;
+	int32 count = 0;
+	if (stored.GetInfo("replicant", &type, &count) == B_OK && kept < count)
+		ShelfFile::SetAsideRefused();
+}
+
+void ShelfApplication::StoreSoon()
+{
+	if (!fStoreTimer->isActive())
+		fStoreTimer->start();
 }
 
 // Loading ends with the shelf's first frame, its replicants drawn.

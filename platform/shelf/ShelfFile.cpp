@@ -2,6 +2,7 @@
 #include "platform/shelf/ShelfFile.h"
 
 #include <cstdio>
+#include <string>
 
 #include "platform/app/BMessage.h"
 #include "platform/storage/BAtomicFile.h"
@@ -9,6 +10,7 @@
 #include "platform/storage/BFile.h"
 #include "platform/storage/BPath.h"
 #include "platform/storage/FindDirectory.h"
+#include "platform/storage/SetAside.h"
 
 namespace {
 
@@ -17,12 +19,24 @@ void Report(const char* text)
 	fprintf(stderr, "numilo-shelf: %s\n", text);
 }
 
+void ReportCopy(const std::string& copy, const std::string& reason)
+{
+	if (!copy.empty())
+		Report(("the shelf file is kept as " + copy + ": " + reason).c_str());
+}
+
+bool FindShelfPath(BPath* path)
+{
+	return find_directory(B_USER_SETTINGS_DIRECTORY, path) == B_OK &&
+	       path->Append(ShelfFile::kFileName) == B_OK;
+}
+
 } // namespace
 
 bool ShelfFile::Read(BMessage* shelf)
 {
 	BPath path;
-	if (find_directory(B_USER_SETTINGS_DIRECTORY, &path) != B_OK || path.Append(kFileName) != B_OK)
+	if (!FindShelfPath(&path))
 		return false;
 	BFile file(path.Path(), B_READ_ONLY);
 	if (file.InitCheck() != B_OK) {
@@ -32,13 +46,26 @@ bool ShelfFile::Read(BMessage* shelf)
 	}
 	BMessage read;
 	int32 version = 0;
-	if (read.Unflatten(&file) != B_OK || read.FindInt32("vers", &version) != B_OK ||
-	    version != kVersion) {
+	const bool versioned =
+	    read.Unflatten(&file) == B_OK && read.FindInt32("vers", &version) == B_OK;
+	if (!versioned || version != kVersion) {
 		Report("the shelf file is damaged; starting an empty shelf");
+		if (versioned)
+			ReportCopy(SetAside::AsVersion(path.Path(), version),
+			           "it is of version " + std::to_string(version));
+		else
+			ReportCopy(SetAside::AsDamaged(path.Path()), "it cannot be used");
 		return false;
 	}
 	*shelf = read;
 	return true;
+}
+
+void ShelfFile::SetAsideRefused()
+{
+	BPath path;
+	if (FindShelfPath(&path))
+		ReportCopy(SetAside::AsDamaged(path.Path()), "some of its replicants were refused");
 }
 
 bool ShelfFile::Write(BMessage* shelf)

@@ -16,8 +16,13 @@ public:
 
 	// True when the file holds a shelf of this version, read into shelf. A missing file gives
 	// false silently; any other failure (damage, another version) gives false after one line on
-	// standard error, and the caller starts an empty shelf that replaces the file at the end.
+	// standard error, and the caller starts an empty shelf. A file that holds bytes but is not
+	// read is set aside first (SetAside.h: "numilo_shelf.bad", or "numilo_shelf.v<version>"),
+	// with one more line that names the copy, so the shelf stored later replaces nothing.
 	static bool Read(BMessage* shelf);
+	// Sets the file aside as damaged, with the line that names the copy: for a file whose
+	// replicants did not all come back, which the shelf stored later would lose.
+	static void SetAsideRefused();
 	// Writes shelf with "vers" added; false after one line on standard error.
 	static bool Write(BMessage* shelf);
 };

@@ -200,6 +200,7 @@ BView* ShelfView::Adopt(BView* view, const Origin& origin)
 	AddChild(view);
 	view->AddChild(new ShelfDragger(view, this, id));
 	fReplicants.push_back({id, view, origin});
+	ReplicantsChanged();
 	return view;
 }
 
@@ -214,11 +215,19 @@ void ShelfView::RemoveReplicant(BView* replicant)
 	fReplicants.erase(found);
 	if (RemoveChild(replicant))
 		delete replicant;
+	ReplicantsChanged();
 }
 
 void ShelfView::MoveReplicant(BView* replicant, BPoint where)
 {
 	replicant->MoveTo(KeptInside(replicant, where));
+	ReplicantsChanged();
+}
+
+void ShelfView::ReplicantsChanged() const
+{
+	if (fChanged)
+		fChanged();
 }
 
 BPoint ShelfView::KeptInside(BView* replicant, BPoint where) const

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +48,10 @@ public:
 
 	int32 CountReplicants() const { return static_cast<int32>(fReplicants.size()); }
 	BView* ReplicantAt(int32 index) const;
+	// The archives RestoreReplicants keeps for an add-on that is missing.
+	int32 CountAwaitingAddOn() const { return static_cast<int32>(fAwaitingAddOn.size()); }
+	// Called after each change of the replicants: one added, moved or removed.
+	void SetReplicantsChanged(std::function<void()> changed) { fChanged = std::move(changed); }
 
 	// Adds each replicant's archive, without its handle, as one "replicant" message, in the
 	// order they were added, then the archives RestoreReplicants kept for a missing add-on.
@@ -74,10 +79,12 @@ private:
 	bool WithinShelfBounds(const ArchiveCost& added) const;
 	BPoint KeptInside(BView* replicant, BPoint where) const;
 	BView* FindReplicant(int32 id) const;
+	void ReplicantsChanged() const;
 
 	std::vector<Replicant> fReplicants;
 	std::deque<BMessage> fAwaitingAddOn;
 	ArchiveCost fCost;
 	int32 fNextId = 1;
 	std::unique_ptr<DamagedDropWatcher> fDropWatcher;
+	std::function<void()> fChanged;
 };

@@ -1,35 +1,41 @@
-// LoadGuard: tells a start that follows one which ended abnormally while loading a file, so
-// that no file can make a program unstartable.
+// LoadGuard: tells a start that follows ones which ended abnormally while loading a file, so
+// that no file can make a program unstartable, and no single interrupted start costs the file.
 #pragma once
 
 #include <string>
 
-// While a guard lives it holds a mark beside the file, "<file>.loading", locked. A mark that no
-// one holds when a guard is made was left by a start that ended while loading (a crash, a kill):
-// the new guard then moves the file aside to "<file>.bad", replacing an older one, and the
-// program starts as without the file. A mark held by another process (a start that is loading
-// now) is left alone. The mark goes with the guard; without a writable directory there is none.
+#include "platform/support/SupportDefs.h"
+
+// While a guard lives it holds a mark beside the file, "<file>.loading", locked; the mark counts
+// the starts in a row that ended while loading the file (a crash, a kill). A mark that no one
+// holds when a guard is made was left by such starts. After kInterruptedLoadsTolerated of them
+// the file is loaded again, since a start killed by a logout says nothing of the file; after
+// more the file is set aside as damaged (SetAside, "<file>.bad") and the program starts as
+// without it. A mark held by another process (a start that is loading now) is left alone. The
+// mark goes with the guard; without a writable directory there is none.
 //
 //   LoadGuard guard(settingsPath);
-//   if (guard.MovedAside()) ...report it...
+//   if (guard.MovedAside()) ...report guard.CopyPath()...
 //   ...read the file, build from it...
 class LoadGuard {
 public:
+	static constexpr int32 kInterruptedLoadsTolerated = 1;
+
 	explicit LoadGuard(const std::string& path);
 	~LoadGuard();
 	LoadGuard(const LoadGuard&) = delete;
 	LoadGuard& operator=(const LoadGuard&) = delete;
 
-	// Whether the file was moved aside to BadPath().
-	bool MovedAside() const { return fMovedAside; }
-	std::string BadPath() const { return fPath + ".bad"; }
+	// Whether the file was set aside, and where it went.
+	bool MovedAside() const { return !fCopyPath.empty(); }
+	const std::string& CopyPath() const { return fCopyPath; }
 
 private:
 	std::string MarkPath() const { return fPath + ".loading"; }
-	bool MarkLeftBehind() const;
-	void HoldMark();
+	int32 HoldMark();
+	void Count(int32 interruptedLoads);
 
 	std::string fPath;
+	std::string fCopyPath;
 	int fMark = -1;
-	bool fMovedAside = false;
 };

@@ -82,10 +82,26 @@ void AppFixture::WriteSettingsBytes(const std::string& bytes) const
 
 std::string AppFixture::SettingsBytes() const
 {
-	std::ifstream in(SettingsPath(), std::ios::binary);
+	return FileBytes("");
+}
+
+std::string AppFixture::FileBytes(const std::string& suffix) const
+{
+	std::ifstream in(fConfigDir / ("Numilo_settings" + suffix), std::ios::binary);
 	std::ostringstream bytes;
 	bytes << in.rdbuf();
 	return bytes.str();
+}
+
+void AppFixture::ExpectSecondCopyKeepsTheFirst(const std::string& bytes, const std::string& suffix)
+{
+	if (fApp != nullptr)
+		End();
+	WriteSettingsBytes(bytes);
+	Start();
+	EXPECT_EQ(FileBytes(suffix), bytes);
+	EXPECT_EQ(FileBytes(suffix + ".1"), bytes);
+	End();
 }
 
 BMessage AppFixture::DefaultSettings()

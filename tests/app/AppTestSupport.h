@@ -47,6 +47,11 @@ protected:
 	void WriteSettings(const BMessage& settings) const;
 	void WriteSettingsBytes(const std::string& bytes) const;
 	std::string SettingsBytes() const;
+	// The bytes of the file named by the settings file's name and suffix (".bad", ".v201").
+	std::string FileBytes(const std::string& suffix) const;
+	// After a run that set bytes aside as the copy suffix: the same file again is set aside in
+	// its turn, and the first copy moves on to "<copy>.1", intact.
+	void ExpectSecondCopyKeepsTheFirst(const std::string& bytes, const std::string& suffix);
 	// A settings message as the program writes it: "window" from a live default window, "vers".
 	BMessage DefaultSettings();
 

@@ -51,6 +51,13 @@ BMessage ViewArchive(const BMessage& window)
 	return view;
 }
 
+// The line that names the copy a settings file was kept as.
+std::string SetAsideLine(const char* copy, const char* why)
+{
+	return std::string("Numilo_settings set aside as ") + getenv("XDG_CONFIG_HOME") +
+	       "/Numilo_settings" + copy + ": " + why + ".\n";
+}
+
 using CalcApplicationTest = AppFixture;
 
 TEST_F(CalcApplicationTest, FirstStartReportsTheMissingFileAndShowsTheDefaultWindow)
@@ -209,12 +216,15 @@ TEST_P(StoredFrameTest, ComesBackOnTheCurrentScreen)
 INSTANTIATE_TEST_SUITE_P(Frames, StoredFrameTest, ::testing::ValuesIn(sStoredFrameCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A settings message refused for one reason; the default window takes its place.
+// A settings message refused for one reason; the default window takes its place, and the file
+// is kept under the name of the copy, said in a line after the reason.
 struct RefusedCase {
 	const char* name;
 	void (*damage)(BMessage& settings);
 	const char* error;
 	const char* output;
+	const char* copy = ".bad";
+	const char* why = "it cannot be used";
 };
 
 void ReplaceView(BMessage& settings, void (*change)(BMessage& view))
@@ -235,9 +245,9 @@ void ReplaceWindow(BMessage& settings, void (*change)(BMessage& window))
 
 const RefusedCase sRefusedCases[] = {
     {"VersionTooOld", [](BMessage& s) { s.ReplaceInt32("vers", 199); }, "Preferences too old!\n",
-     kDefaultOutput},
+     kDefaultOutput, ".v199", "it is of version 199"},
     {"VersionTooNew", [](BMessage& s) { s.ReplaceInt32("vers", 201); }, "Preferences too new!\n",
-     kDefaultOutput},
+     kDefaultOutput, ".v201", "it is of version 201"},
     {"VersionAsInt16",
      [](BMessage& s) {
 	     s.RemoveName("vers");
@@ -307,9 +317,10 @@ TEST_P(RefusedSettingsTest, ReportsTheReasonAndBuildsTheDefaultWindow)
 	BMessage settings = DefaultSettings();
 	c.damage(settings);
 	WriteSettings(settings);
+	const std::string bytes = SettingsBytes();
 
 	const CapturedText text = Start();
-	EXPECT_EQ(text.error, c.error);
+	EXPECT_EQ(text.error, c.error + SetAsideLine(c.copy, c.why));
 	EXPECT_EQ(text.output, c.output);
 	CalcWindow* window = fApp->MainWindow();
 	ExpectFrame(window->Frame(), 402, 314, 622, 454);
@@ -317,6 +328,7 @@ TEST_P(RefusedSettingsTest, ReportsTheReasonAndBuildsTheDefaultWindow)
 	EXPECT_STREQ(window->View()->CalcDesc(), sCalcDesc);
 	// A restored window that was refused is gone.
 	EXPECT_EQ(be_app->CountWindows(), 1);
+	EXPECT_EQ(FileBytes(c.copy), bytes);
 
 	// The file is written anew at the end of the run.
 	End();
@@ -324,33 +336,51 @@ TEST_P(RefusedSettingsTest, ReportsTheReasonAndBuildsTheDefaultWindow)
 	int32 version = 0;
 	EXPECT_EQ(settings.FindInt32("vers", &version), B_OK);
 	EXPECT_EQ(version, 200);
+	ExpectSecondCopyKeepsTheFirst(bytes, c.copy);
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, RefusedSettingsTest, ::testing::ValuesIn(sRefusedCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Files that are no flattened message are refused without a word of their own.
-class UnreadableSettingsTest : public AppFixture,
-                               public ::testing::WithParamInterface<const char*> {};
+// Files that are no flattened message are refused without a word of their own; one that
+// holds bytes is kept as damaged, and an empty one holds nothing to keep.
+struct UnreadableCase {
+	const char* name;
+	// The part of a good file that is kept: 0 for an empty file.
+	double kept;
+};
 
-TEST_P(UnreadableSettingsTest, FallsBackSilently)
+class UnreadableSettingsTest : public AppFixture,
+                               public ::testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(UnreadableSettingsTest, FallsBackWithoutAWordOfItsOwn)
 {
-	std::string bytes;
-	if (std::strcmp(GetParam(), "truncated") == 0) {
-		Start();
-		End();
-		bytes = SettingsBytes();
-		ASSERT_GT(bytes.size(), 16u);
-		bytes.resize(bytes.size() / 2);
-	}
+	Start();
+	End();
+	std::string bytes = SettingsBytes();
+	ASSERT_GT(bytes.size(), 16u);
+	bytes.resize(std::max<size_t>(bytes.size() * GetParam().kept, GetParam().kept > 0 ? 1 : 0));
 	WriteSettingsBytes(bytes);
 	const CapturedText text = Start();
-	EXPECT_EQ(text.error, "");
+	EXPECT_EQ(text.error, bytes.empty() ? "" : SetAsideLine(".bad", "it cannot be used"));
 	EXPECT_EQ(text.output, kDefaultOutput);
 	ExpectFrame(fApp->MainWindow()->Frame(), 402, 314, 622, 454);
+	if (bytes.empty()) {
+		EXPECT_FALSE(fs::exists(fConfigDir / "Numilo_settings.bad"));
+		return;
+	}
+	EXPECT_EQ(FileBytes(".bad"), bytes);
+	End();
+	ExpectSecondCopyKeepsTheFirst(bytes, ".bad");
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, UnreadableSettingsTest, ::testing::Values("empty", "truncated"));
+INSTANTIATE_TEST_SUITE_P(Files, UnreadableSettingsTest,
+                         ::testing::Values(UnreadableCase{"Empty", 0},
+                                           UnreadableCase{"FirstByteOnly", 1e-9},
+                                           UnreadableCase{"TruncatedInTheHeader", 0.02},
+                                           UnreadableCase{"TruncatedInHalf", 0.5},
+                                           UnreadableCase{"LastByteMissing", 0.999}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // What the user keeps in the settings file's place is never replaced: the default window
 // comes up without a word, and storing reports a file that cannot be created.
@@ -381,27 +411,87 @@ TEST_P(KeptSettingsTest, DefaultWindowAndTheFileIsNotReplaced)
 INSTANTIATE_TEST_SUITE_P(Files, KeptSettingsTest, ::testing::ValuesIn(kHostileFiles),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A mark that no one holds beside the settings file: the last start ended while loading it.
-TEST_F(CalcApplicationTest, StartAfterOneThatEndedWhileLoadingMovesTheSettingsAside)
+// A mark that no one holds beside the settings file: starts ended while loading it. One such
+// start costs nothing; after two in a row the file is set aside.
+TEST_F(CalcApplicationTest, OnlyTwoStartsInARowThatEndedWhileLoadingSetTheSettingsAside)
 {
 	const BMessage settings = DefaultSettings();
 	WriteSettings(settings);
 	const std::string loaded = SettingsBytes();
-	std::ofstream(fConfigDir / "Numilo_settings.loading");
-	const CapturedText start = Start();
-	EXPECT_EQ(start.error, std::string("Numilo_settings moved aside to Numilo_settings.bad: the last "
-	                                   "start ended while loading it.\n") +
+	const fs::path mark = fConfigDir / "Numilo_settings.loading";
+	std::ofstream(mark) << "1";
+	CapturedText start = Start();
+	EXPECT_EQ(start.error, "");
+	EXPECT_EQ(start.output, "Loaded preferences.\n\n");
+	// Loading ends with the first frame; the count goes with the mark.
+	fApp->ReadyToRun();
+	EXPECT_FALSE(fs::exists(mark));
+	End();
+
+	std::ofstream(mark) << "2";
+	start = Start();
+	EXPECT_EQ(start.error, SetAsideLine(".bad", "2 starts in a row ended while loading it") +
 	                           kFirstStartError);
 	EXPECT_EQ(start.output, kFirstStartOutput);
 	ExpectFrame(fApp->MainWindow()->Frame(), 402, 314, 622, 454);
-	// Loading ends with the first frame; nothing is moved aside at the next start.
 	fApp->ReadyToRun();
-	EXPECT_FALSE(fs::exists(fConfigDir / "Numilo_settings.loading"));
+	EXPECT_FALSE(fs::exists(mark));
 	End();
-	std::ifstream bad(fConfigDir / "Numilo_settings.bad", std::ios::binary);
-	EXPECT_EQ(std::string(std::istreambuf_iterator<char>(bad), {}), loaded);
+	EXPECT_EQ(FileBytes(".bad"), loaded);
 	EXPECT_EQ(Start().output, "Loaded preferences.\n\n");
 }
+
+// Frames that no one makes by hand: a window too small to show the calculator gets the default
+// frame, and a view elsewhere than its window's bounds fills them. What shows is stored.
+struct ShownFrameCase {
+	const char* name;
+	BRect window;
+	BRect view;
+};
+
+const ShownFrameCase sShownFrameCases[] = {
+    {"ZeroWindow", BRect(0, 0, 0, 0), BRect(0, 0, 0, 0)},
+    {"DenormalWindow", BRect(0, 0, 1e-40f, 1e-40f), BRect(0, 0, 1e-40f, 1e-40f)},
+    {"WindowNarrowerThanAnyMadeByHand", BRect(402, 314, 412, 454), BRect(0, 0, 10, 140)},
+    {"ViewFarOutsideItsWindow", BRect(402, 314, 622, 454), BRect(999780, 999860, 1e6f, 1e6f)},
+    {"ViewPartlyOutsideItsWindow", BRect(402, 314, 622, 454), BRect(100, 50, 320, 190)},
+    {"ViewOfAnotherSize", BRect(402, 314, 622, 454), BRect(0, 0, 0, 0)},
+};
+
+class ShownFrameTest : public AppFixture, public ::testing::WithParamInterface<ShownFrameCase> {};
+
+TEST_P(ShownFrameTest, RestoredWindowShowsTheCalculatorAndStoresWhatShows)
+{
+	BMessage settings = DefaultSettings();
+	BMessage window = WindowArchive(settings);
+	BMessage view = ViewArchive(window);
+	ASSERT_EQ(view.ReplaceRect("_frame", GetParam().view), B_OK);
+	ASSERT_EQ(window.ReplaceMessage("_views", &view), B_OK);
+	ASSERT_EQ(window.ReplaceRect("_frame", GetParam().window), B_OK);
+	ASSERT_EQ(settings.ReplaceMessage("window", &window), B_OK);
+	WriteSettings(settings);
+
+	EXPECT_EQ(Start().output, "Loaded preferences.\n\n");
+	CalcWindow* shown = fApp->MainWindow();
+	ExpectFrame(shown->Frame(), 402, 314, 622, 454);
+	ASSERT_NE(shown->View(), nullptr);
+	ExpectFrame(shown->View()->Frame(), 0, 0, 220, 140);
+	ExpectFrame(shown->Dragger()->Frame(), 213, 133, 220, 140);
+	const QRect viewPixels = QtAccess::Widget(shown->View())->geometry();
+	EXPECT_EQ(viewPixels, QRect(0, 0, 221, 141));
+	EXPECT_EQ(QtAccess::Widget(shown)->size(), QSize(221, 141));
+	End();
+
+	BRect stored;
+	window = WindowArchive(ReadSettings());
+	ASSERT_EQ(window.FindRect("_frame", &stored), B_OK);
+	ExpectFrame(stored, 402, 314, 622, 454);
+	ASSERT_EQ(ViewArchive(window).FindRect("_frame", &stored), B_OK);
+	ExpectFrame(stored, 0, 0, 220, 140);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, ShownFrameTest, ::testing::ValuesIn(sShownFrameCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CalcApplicationTest, MissingSettingsDirectoryIsCreatedWhenStoring)
 {

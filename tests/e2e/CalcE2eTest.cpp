@@ -331,17 +331,42 @@ TEST_F(CalcE2eTest, WithoutAutoNumLockTheLocksAreUntouched)
 	EXPECT_NE(fOutput.find("Loaded preferences.\n"), std::string::npos) << fOutput;
 }
 
-TEST_F(CalcE2eTest, AutoNumLockLeavesCapsLockAsItWas)
+// Auto Num Lock switches Num Lock on and leaves each other lock as it was: one on stays on, the
+// other stays off.
+struct OtherLockCase {
+	const char* name;
+	const char* program;
+	QStringList switchOn;
+	const char* lock;
+	const char* otherLock;
+};
+
+class AutoNumLockTest : public CalcE2eTest, public testing::WithParamInterface<OtherLockCase> {};
+
+TEST_P(AutoNumLockTest, LeavesTheOtherLocksAsTheyWere)
 {
-	fSession->Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Caps_Lock")});
-	ASSERT_TRUE(fSession->LockOn("Caps Lock"));
+	const OtherLockCase& c = GetParam();
+	fSession->Run(QString::fromLatin1(c.program), c.switchOn);
+	ASSERT_TRUE(fSession->LockOn(c.lock));
 	StartCalculator();
 	EXPECT_TRUE(fSession->LockOn("Num Lock"));
-	EXPECT_TRUE(fSession->LockOn("Caps Lock"));
-	EXPECT_FALSE(fSession->LockOn("Scroll Lock"));
+	EXPECT_TRUE(fSession->LockOn(c.lock));
+	EXPECT_FALSE(fSession->LockOn(c.otherLock));
 	fCalc->terminate();
 	EXPECT_EQ(WaitForExit(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Locks, AutoNumLockTest,
+    testing::Values(OtherLockCase{"CapsLock", "xdotool",
+                                  {QStringLiteral("key"), QStringLiteral("Caps_Lock")},
+                                  "Caps Lock", "Scroll Lock"},
+                    // Scroll Lock is an indicator without a modifier in most keymaps.
+                    OtherLockCase{"ScrollLock", "xset",
+                                  {QStringLiteral("led"), QStringLiteral("named"),
+                                   QStringLiteral("Scroll Lock")},
+                                  "Scroll Lock", "Caps Lock"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CalcE2eTest, TextSetByXclipIsPastedWithCtrlV)
 {

@@ -1,7 +1,8 @@
 // Files on a real file system in a temporary directory: the settings directory lookup, paths,
-// entries, directories, files, the settings message written and read back, and the safe
+// entries, directories, files, the settings message written and read back, the safe
 // replacement that keeps the old content when the new one cannot be written, never replaces
-// what the user keeps there, and clears away what killed writers left.
+// what the user keeps there, and clears away what killed writers left, the copies of files
+// that cannot be used, and the guard against starts that die while loading.
 #include "platform/app/BMessage.h"
 #include "platform/storage/BAtomicFile.h"
 #include "platform/storage/BDirectory.h"
@@ -10,6 +11,7 @@
 #include "platform/storage/BPath.h"
 #include "platform/storage/FindDirectory.h"
 #include "platform/storage/LoadGuard.h"
+#include "platform/storage/SetAside.h"
 #include "tests/platform/HostileFiles.h"
 #include "tests/TemporaryDirectory.h"
 
@@ -25,6 +27,7 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -441,25 +444,62 @@ private:
 	sighandler_t fOldHandler;
 };
 
-TEST_F(StorageTest, AFailedWriteKeepsTheOldContentWhole)
+// Faults between the first write and the rename: Commit reports each, the target keeps its old
+// content (or is whatever took its place) and no temporary file is left behind.
+struct CommitFault {
+	const char* name;
+	// Writes the new content into file, making the fault happen on the way.
+	void (*write)(BAtomicFile& file, const std::string& target);
+	status_t expected;
+	// What the target is afterwards: the old settings, or the directory put in their place.
+	bool oldContentKept;
+};
+
+const CommitFault sCommitFaults[] = {
+    {"FullDisk",
+     [](BAtomicFile& file, const std::string&) {
+	     BMessage bigger = SettingsMessage();
+	     bigger.AddString("padding", std::string(4096, 'p').c_str());
+	     FileSizeLimit limit(1024);
+	     EXPECT_EQ(bigger.Flatten(&file), B_DEVICE_FULL);
+     },
+     B_DEVICE_FULL, true},
+    // As root every permission is granted: a directory with an entry takes the target's place,
+    // and no rename may replace it.
+    {"RenameRefused",
+     [](BAtomicFile& file, const std::string& target) {
+	     ASSERT_EQ(SettingsMessage().Flatten(&file), B_OK);
+	     fs::remove(target);
+	     fs::create_directories(target + "/occupied");
+     },
+     B_IS_A_DIRECTORY, false},
+};
+
+class CommitFaultTest : public StorageTest, public testing::WithParamInterface<CommitFault> {};
+
+TEST_P(CommitFaultTest, IsReportedAndLeavesNoTemporaryFile)
 {
-	std::string old = Flat(SettingsMessage());
+	const std::string old = Flat(SettingsMessage());
 	WriteText("Numilo_settings", old);
-	BMessage bigger = SettingsMessage();
-	bigger.AddString("padding", std::string(4096, 'p').c_str());
 	{
-		FileSizeLimit limit(1024);
 		BAtomicFile file(Path("Numilo_settings").c_str());
 		ASSERT_EQ(file.InitCheck(), B_OK);
-		EXPECT_EQ(bigger.Flatten(&file), B_DEVICE_FULL);
-		EXPECT_EQ(file.Commit(), B_DEVICE_FULL);
+		GetParam().write(file, Path("Numilo_settings"));
+		EXPECT_EQ(file.Commit(), GetParam().expected);
+	}
+	EXPECT_EQ(Listing(), std::vector<std::string>{"Numilo_settings"});
+	if (!GetParam().oldContentKept) {
+		EXPECT_TRUE(fs::exists(Path("Numilo_settings/occupied")));
+		return;
 	}
 	EXPECT_EQ(ReadText("Numilo_settings"), old);
-	EXPECT_EQ(Listing(), std::vector<std::string>{"Numilo_settings"});
 	BFile file(Path("Numilo_settings").c_str(), B_READ_ONLY);
 	BMessage settings;
 	EXPECT_EQ(settings.Unflatten(&file), B_OK);
 }
+
+INSTANTIATE_TEST_SUITE_P(Faults, CommitFaultTest, testing::ValuesIn(sCommitFaults),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A FIFO, a directory or a protected file at the target is never replaced, nor waited on.
 class ProtectedTargetTest : public StorageTest,
@@ -515,20 +555,63 @@ TEST_F(StorageTest, AtomicFileRemovesTheTemporaryFilesOfKilledWritersOnly)
 	                                               "Numilo_settings"}));
 }
 
-// The mark beside a file being loaded: left by a start that ended (no one holds it), it has the
-// file moved aside; held by a start loading now, it is left alone; gone with its guard.
-TEST_F(StorageTest, LoadGuardMovesTheFileAsideAfterAStartThatEndedWhileLoading)
+// A start that dies while loading: a process of its own that holds a guard and is killed.
+void StartKilledWhileLoading(const std::string& path)
+{
+	const pid_t child = fork();
+	ASSERT_GE(child, 0);
+	if (child == 0) {
+		LoadGuard guard(path);
+		kill(getpid(), SIGKILL);
+		_exit(0);
+	}
+	int status = 0;
+	ASSERT_EQ(waitpid(child, &status, 0), child);
+	ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+}
+
+// The mark beside a file being loaded counts the starts in a row that ended while loading it:
+// one such start leaves the file where it is; after two the next start sets it aside, keeping
+// the older copy; a start that loads to the end clears the count.
+TEST_F(StorageTest, LoadGuardSetsTheFileAsideOnlyAfterTwoStartsInARowEndedWhileLoading)
 {
 	const std::string settings = Path("Numilo_settings");
-	WriteText("Numilo_settings", "loaded when the last start ended");
+	WriteText("Numilo_settings", "loaded when the starts ended");
+	WriteText("Numilo_settings.bad", "set aside before");
 	{
 		LoadGuard first(settings);
 		EXPECT_FALSE(first.MovedAside());
 		EXPECT_TRUE(fs::exists(settings + ".loading"));
 	}
-	EXPECT_EQ(Listing(), std::vector<std::string>{"Numilo_settings"});
+	EXPECT_FALSE(fs::exists(settings + ".loading"));
 
-	WriteText("Numilo_settings.loading", "");
+	for (int round = 0; round < 3; round++) {
+		SCOPED_TRACE(round);
+		ASSERT_NO_FATAL_FAILURE(StartKilledWhileLoading(settings));
+		LoadGuard afterOneKill(settings);
+		EXPECT_FALSE(afterOneKill.MovedAside());
+		EXPECT_EQ(ReadText("Numilo_settings"), "loaded when the starts ended");
+	}
+
+	ASSERT_NO_FATAL_FAILURE(StartKilledWhileLoading(settings));
+	ASSERT_NO_FATAL_FAILURE(StartKilledWhileLoading(settings));
+	{
+		LoadGuard afterTwoKills(settings);
+		EXPECT_TRUE(afterTwoKills.MovedAside());
+		EXPECT_EQ(afterTwoKills.CopyPath(), settings + ".bad");
+	}
+	EXPECT_EQ(ReadText("Numilo_settings.bad"), "loaded when the starts ended");
+	EXPECT_EQ(ReadText("Numilo_settings.bad.1"), "set aside before");
+	EXPECT_EQ(Listing(), (std::vector<std::string>{"Numilo_settings.bad", "Numilo_settings.bad.1"}));
+}
+
+// A mark held by a start that is loading now (or one that is not a regular file) is not the
+// sign of a start that ended: the file stays, and the mark is the other start's.
+TEST_F(StorageTest, LoadGuardLeavesAMarkItCannotHoldAlone)
+{
+	const std::string settings = Path("Numilo_settings");
+	WriteText("Numilo_settings", "being loaded by another start");
+	WriteText("Numilo_settings.loading", "5");
 	{
 		const int held = open((settings + ".loading").c_str(), O_RDONLY | O_CLOEXEC);
 		ASSERT_EQ(flock(held, LOCK_EX), 0);
@@ -536,16 +619,68 @@ TEST_F(StorageTest, LoadGuardMovesTheFileAsideAfterAStartThatEndedWhileLoading)
 		EXPECT_FALSE(whileAnotherLoads.MovedAside());
 		close(held);
 	}
-	EXPECT_TRUE(fs::exists(settings));
-
-	WriteText("Numilo_settings.bad", "moved aside before");
+	EXPECT_EQ(ReadText("Numilo_settings.loading"), "5");
+	fs::remove(settings + ".loading");
+	fs::create_directory(settings + ".loading");
 	{
-		LoadGuard afterACrash(settings);
-		EXPECT_TRUE(afterACrash.MovedAside());
-		EXPECT_EQ(afterACrash.BadPath(), settings + ".bad");
+		LoadGuard besideADirectory(settings);
+		EXPECT_FALSE(besideADirectory.MovedAside());
 	}
-	EXPECT_EQ(ReadText("Numilo_settings.bad"), "loaded when the last start ended");
-	EXPECT_EQ(Listing(), std::vector<std::string>{"Numilo_settings.bad"});
+	EXPECT_TRUE(fs::is_directory(settings + ".loading"));
+	EXPECT_EQ(ReadText("Numilo_settings"), "being loaded by another start");
 }
+
+// Copies of a file that cannot be used: the newest under the plain name, the older ones
+// shifted, the oldest beyond the bound gone, the bytes of each intact.
+struct SetAsideCase {
+	const char* name;
+	std::string (*setAside)(const std::string& path);
+	const char* copy;
+};
+
+const SetAsideCase sSetAsideCases[] = {
+    {"Damaged", [](const std::string& path) { return SetAside::AsDamaged(path); }, ".bad"},
+    {"NewerVersion", [](const std::string& path) { return SetAside::AsVersion(path, 201); },
+     ".v201"},
+    {"OlderVersion", [](const std::string& path) { return SetAside::AsVersion(path, 199); },
+     ".v199"},
+};
+
+class SetAsideTest : public StorageTest, public testing::WithParamInterface<SetAsideCase> {};
+
+TEST_P(SetAsideTest, NewestCopyTakesThePlainNameAndOlderOnesShift)
+{
+	const std::string settings = Path("Numilo_settings");
+	const std::string copy = settings + GetParam().copy;
+	const int32 copies = SetAside::kOlderCopies + 1;
+	for (int32 i = 0; i <= copies; i++) {
+		WriteText("Numilo_settings", "file " + std::to_string(i));
+		EXPECT_EQ(GetParam().setAside(settings), copy);
+		EXPECT_FALSE(fs::exists(settings));
+	}
+	// The newest copy is the last file; the first one is gone, beyond the bound.
+	for (int32 age = 0; age < copies; age++)
+		EXPECT_EQ(ReadText(fs::path(SetAside::CopyPath(settings, GetParam().copy, age))
+		                       .filename()
+		                       .string()),
+		          "file " + std::to_string(copies - age));
+	EXPECT_EQ(Listing().size(), size_t(copies));
+}
+
+TEST_P(SetAsideTest, NothingIsSetAsideThatHoldsNothing)
+{
+	const std::string settings = Path("Numilo_settings");
+	EXPECT_EQ(GetParam().setAside(settings), "");
+	WriteText("Numilo_settings", "");
+	EXPECT_EQ(GetParam().setAside(settings), "");
+	EXPECT_EQ(Listing(), std::vector<std::string>{"Numilo_settings"});
+	fs::remove(settings);
+	fs::create_directory(settings);
+	EXPECT_EQ(GetParam().setAside(settings), "");
+	EXPECT_EQ(Listing(), std::vector<std::string>{"Numilo_settings"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, SetAsideTest, testing::ValuesIn(sSetAsideCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

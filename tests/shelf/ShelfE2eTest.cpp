@@ -1,6 +1,6 @@
 // The shelf end to end: the built calculator and shelf on a private Xvfb with a fresh home; the
 // handle dragged out of the calculator with xdotool becomes a live replicant on the shelf, which
-// keeps it across a restart and lets it go by its handle's menu. Read back by screenshot, the
+// keeps it across a restart (and a kill) and lets it go by its handle's menu. Read back by screenshot, the
 // clipboard and the shelf file.
 #include "tests/e2e/CalculatorLook.h"
 #include "tests/e2e/XvfbSession.h"
@@ -367,6 +367,26 @@ TEST_F(ShelfE2eTest, HandleDraggedOntoTheShelfBecomesALiveReplicantKeptAcrossRes
 	EXPECT_EQ(QuitShelf(), 0) << fShelfError;
 	stored = StoredShelf();
 	EXPECT_EQ(stored.count, 0);
+	EXPECT_EQ(fShelfError.find("numilo-shelf:"), std::string::npos) << fShelfError;
+}
+
+// The shelf stores its replicants shortly after each change: one dropped a second before the
+// shelf is killed (no end of its own, as in a crash or a power cut) comes back at the next start.
+TEST_F(ShelfE2eTest, ReplicantDroppedASecondBeforeAKillComesBack)
+{
+	StartShelf();
+	StartCalculator();
+	DragHandleOut();
+	ASSERT_TRUE(WaitForPixel(kDropX + 3, kDropY + 31, kKeypad)) << "no replicant appeared";
+	QThread::msleep(1000);
+	fShelf->kill();
+	ASSERT_TRUE(fShelf->waitForFinished(5000));
+	EXPECT_EQ(StoredShelf().count, 1);
+
+	StartShelf();
+	EXPECT_TRUE(WaitForPixel(kDropX + 3, kDropY + 31, kKeypad))
+	    << "the replicant did not come back";
+	EXPECT_EQ(QuitShelf(), 0) << fShelfError;
 	EXPECT_EQ(fShelfError.find("numilo-shelf:"), std::string::npos) << fShelfError;
 }
 

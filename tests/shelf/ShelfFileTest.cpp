@@ -1,8 +1,9 @@
 // The shelf file: replicants stored when the shelf quits and back at their frames at the next
-// start; a damaged file gives an empty shelf with one line and is rewritten at the end; a
-// replicant that cannot come back does not keep the others away, and one whose add-on is
-// missing is kept for a later start.
+// start; a damaged file gives an empty shelf with one line, is kept as a copy and rewritten at
+// the end; a replicant that cannot come back does not keep the others away (the file is kept
+// whole beside), and one whose add-on is missing is kept for a later start.
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 
 #include <fstream>
 #include <iterator>
@@ -62,6 +63,18 @@ protected:
 		return archive;
 	}
 
+	// The line that names the copy the shelf file was kept as.
+	std::string KeptLine(const std::string& copy, const std::string& why) const
+	{
+		return "numilo-shelf: the shelf file is kept as " + ShelfFilePath() + copy + ": " + why;
+	}
+
+	std::string FileBytes(const std::string& path) const
+	{
+		std::ifstream in(path, std::ios::binary);
+		return std::string(std::istreambuf_iterator<char>(in), {});
+	}
+
 	static int32 StoredVersion(const BMessage& shelf)
 	{
 		int32 version = 0;
@@ -99,6 +112,27 @@ TEST_F(ShelfFileTest, ReplicantsComeBackAtTheirFramesAfterARestart)
 	EXPECT_EQ(DisplayText(fShelf->ReplicantAt(1)), " 9");
 }
 
+// Each change of the replicants (added, moved, removed) reaches the file shortly after, while
+// the shelf runs: a shelf that is killed loses only the last moment.
+TEST_F(ShelfFileTest, ChangesAreStoredWhileTheShelfRuns)
+{
+	StartShelf();
+	auto awaitStored = [this](const std::vector<BRect>& frames) {
+		QDeadlineTimer deadline(10000);
+		while (StoredFrames() != frames && !deadline.hasExpired())
+			QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+		return StoredFrames();
+	};
+	BView* replicant = AddCalculator(BPoint(10, 20));
+	ASSERT_NE(replicant, nullptr);
+	EXPECT_EQ(awaitStored({BRect(10, 20, 230, 160)}), std::vector<BRect>{BRect(10, 20, 230, 160)});
+	fShelf->MoveReplicant(replicant, BPoint(50, 60));
+	EXPECT_EQ(awaitStored({BRect(50, 60, 270, 200)}), std::vector<BRect>{BRect(50, 60, 270, 200)});
+	fShelf->RemoveReplicant(replicant);
+	EXPECT_EQ(awaitStored({}), std::vector<BRect>());
+	EXPECT_EQ(StoredVersion(StoredShelf()), 1);
+}
+
 TEST_F(ShelfFileTest, NoFileStartsAnEmptyShelfSilentlyAndOneIsWrittenAtTheEnd)
 {
 	{
@@ -121,29 +155,45 @@ TEST_F(ShelfFileTest, DamagedFileStartsAnEmptyShelfAndIsRewrittenAtTheEnd)
 	BMessage unversioned;
 	const BMessage replicant = CalculatorAt(BPoint(10, 10));
 	unversioned.AddMessage("replicant", &replicant);
+	// Each file that holds bytes is kept, under its version when it has another one; the copy
+	// before it moves on.
 	const struct {
 		const char* what;
 		std::string bytes;
+		const char* copy;
+		const char* why;
 	} cases[] = {
-	    {"empty", ""},
-	    {"not a message", "this is not a shelf\n"},
-	    {"cut short", good.substr(0, good.size() - 10)},
+	    {"empty", "", nullptr, nullptr},
+	    {"not a message", "this is not a shelf\n", ".bad", "it cannot be used"},
+	    {"cut short at the end", good.substr(0, good.size() - 10), ".bad", "it cannot be used"},
+	    {"cut short in the header", good.substr(0, 9), ".bad", "it cannot be used"},
 #ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
 	    // Only the checksum catches this one, and fuzzing builds do not test it.
-	    {"a byte changed", flipped},
+	    {"a byte changed", flipped, ".bad", "it cannot be used"},
 #endif
-	    {"no version", Flattened(unversioned)},
-	    {"another version", ShelfBytes({replicant}, 2)},
+	    {"no version", Flattened(unversioned), ".bad", "it cannot be used"},
+	    {"another version", ShelfBytes({replicant}, 2), ".v2", "it is of version 2"},
 	};
+	std::string previousCopy;
 	for (const auto& c : cases) {
 		WriteFile(ShelfFilePath(), c.bytes);
 		{
 			StreamCapture capture(stderr);
 			StartShelf();
-			EXPECT_EQ(ShelfLines(capture),
-			          std::vector<std::string>{
-			              "numilo-shelf: the shelf file is damaged; starting an empty shelf"})
-			    << c.what;
+			std::vector<std::string> expected = {
+			    "numilo-shelf: the shelf file is damaged; starting an empty shelf"};
+			if (c.copy != nullptr)
+				expected.push_back(KeptLine(c.copy, c.why));
+			EXPECT_EQ(ShelfLines(capture), expected) << c.what;
+		}
+		if (c.copy != nullptr) {
+			EXPECT_EQ(FileBytes(ShelfFilePath() + c.copy), c.bytes) << c.what;
+		}
+		if (c.copy != nullptr && std::string(c.copy) == ".bad") {
+			if (!previousCopy.empty()) {
+				EXPECT_EQ(FileBytes(ShelfFilePath() + ".bad.1"), previousCopy) << c.what;
+			}
+			previousCopy = c.bytes;
 		}
 		EXPECT_EQ(fShelf->CountReplicants(), 0) << c.what;
 		QuitShelf();
@@ -165,12 +215,17 @@ TEST_F(ShelfFileTest, ReplicantThatCannotComeBackLeavesTheOthersAndAMissingAddOn
 		StreamCapture capture(stderr);
 		StartShelf();
 		const std::vector<std::string> lines = ShelfLines(capture);
-		ASSERT_EQ(lines.size(), 2u);
+		ASSERT_EQ(lines.size(), 3u);
 		EXPECT_EQ(lines[0], "numilo-shelf: replicant refused: \"CalcView\" could not be rebuilt "
 		                    "from its archive");
 		EXPECT_EQ(lines[1], "numilo-shelf: replicant refused: \"application/x-vnd.nobody\": no "
 		                    "add-on is registered for its signature");
+		// The refused archive would be lost with the next store: the whole file is kept.
+		EXPECT_EQ(lines[2], KeptLine(".bad", "some of its replicants were refused"));
 	}
+	EXPECT_EQ(FileBytes(ShelfFilePath() + ".bad"),
+	          ShelfBytes({CalculatorAt(BPoint(10, 10)), noKeypad, unregistered,
+	                      CalculatorAt(BPoint(400, 300))}));
 	ASSERT_EQ(fShelf->CountReplicants(), 2);
 	EXPECT_EQ(fShelf->ReplicantAt(0)->Frame().LeftTop(), BPoint(10, 10));
 	EXPECT_EQ(fShelf->ReplicantAt(1)->Frame().LeftTop(), BPoint(400, 300));
@@ -201,10 +256,12 @@ TEST_F(ShelfFileTest, ArchivesAwaitingTheirAddOnAreBoundedTheOldestGoingFirst)
 		StreamCapture capture(stderr);
 		StartShelf();
 		const std::vector<std::string> lines = ShelfLines(capture);
-		ASSERT_EQ(lines.size(), size_t(count) + 1);
-		EXPECT_EQ(lines.back(), "numilo-shelf: 10 stored replicants whose add-on is missing were "
-		                        "dropped, the oldest first; 32 are kept");
+		ASSERT_EQ(lines.size(), size_t(count) + 2);
+		EXPECT_EQ(lines[count], "numilo-shelf: 10 stored replicants whose add-on is missing "
+		                        "were dropped, the oldest first; 32 are kept");
+		EXPECT_EQ(lines.back(), KeptLine(".bad", "some of its replicants were refused"));
 	}
+	EXPECT_EQ(FileBytes(ShelfFilePath() + ".bad"), ShelfBytes(replicants));
 	QuitShelf();
 	const std::vector<BRect> frames = StoredFrames();
 	ASSERT_EQ(frames.size(), size_t(ShelfView::kMaxAwaitingAddOn));
@@ -259,8 +316,9 @@ TEST_P(KeptShelfFileTest, EmptyShelfAndTheFileIsNotReplaced)
 INSTANTIATE_TEST_SUITE_P(Files, KeptShelfFileTest, ::testing::ValuesIn(kHostileFiles),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A mark that no one holds beside the shelf file: the last start ended while loading it.
-TEST_F(ShelfFileTest, StartAfterOneThatEndedWhileLoadingMovesTheShelfFileAside)
+// A mark that no one holds beside the shelf file: starts ended while loading it. One such start
+// costs nothing; after two in a row the file is set aside.
+TEST_F(ShelfFileTest, OnlyTwoStartsInARowThatEndedWhileLoadingSetTheShelfFileAside)
 {
 	const std::string stored = ShelfBytes({CalculatorAt(BPoint(10, 10))});
 	WriteFile(ShelfFilePath(), stored);
@@ -268,17 +326,27 @@ TEST_F(ShelfFileTest, StartAfterOneThatEndedWhileLoadingMovesTheShelfFileAside)
 	{
 		StreamCapture capture(stderr);
 		StartShelf();
+		EXPECT_EQ(ShelfLines(capture), std::vector<std::string>());
+	}
+	EXPECT_EQ(fShelf->CountReplicants(), 1);
+	fApp->ReadyToRun();
+	QuitShelf();
+
+	WriteFile(ShelfFilePath() + ".loading", "2");
+	const std::string again = FileBytes(ShelfFilePath());
+	{
+		StreamCapture capture(stderr);
+		StartShelf();
 		EXPECT_EQ(ShelfLines(capture),
-		          std::vector<std::string>{"numilo-shelf: numilo_shelf moved aside to "
-		                                   "numilo_shelf.bad: the last start ended while loading it"});
+		          std::vector<std::string>{
+		              KeptLine(".bad", "2 starts in a row ended while loading it")});
 	}
 	EXPECT_EQ(fShelf->CountReplicants(), 0);
 	fApp->ReadyToRun();
 	QuitShelf();
 	StartShelf();
 	EXPECT_EQ(fShelf->CountReplicants(), 0);
-	std::ifstream bad(ShelfFilePath() + ".bad", std::ios::binary);
-	EXPECT_EQ(std::string(std::istreambuf_iterator<char>(bad), {}), stored);
+	EXPECT_EQ(FileBytes(ShelfFilePath() + ".bad"), again);
 }
 
 } // namespace

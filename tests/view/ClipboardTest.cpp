@@ -1,6 +1,6 @@
 // Cut, copy and paste through the desktop's clipboard (Qt's, in this process), driven by the
 // desktop's edit shortcuts on the view's widget: the text message put there, the display and
-// its redraw afterwards, and what a paste appends.
+// its redraw afterwards, what a paste appends, and a copy that fails.
 #include "tests/view/ViewInputSupport.h"
 #include "tests/view/ViewTestSupport.h"
 
@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "platform/app/BClipboard.h"
 #include "platform/app/BMessage.h"
@@ -100,6 +101,25 @@ TEST_F(ClipboardTest, CutCopiesThenEmptiesAndRedrawsTheDisplay)
 	EXPECT_EQ(Desktop()->text().toStdString(), "9*8");
 	EXPECT_EQ(Display(), "");
 	EXPECT_FALSE(StripHasInk()) << "the strip was not redrawn";
+}
+
+// Off the GUI thread the clipboard cannot be locked, as when it is stuck: the copy fails (with a
+// beep), so Cut leaves the display as it was, and nothing reaches the clipboard.
+TEST_F(ClipboardTest, FailedCopyLosesNothing)
+{
+	const struct {
+		const char* name;
+		void (CalcView::*operation)();
+	} operations[] = {{"Cut", &CalcView::Cut}, {"Copy", &CalcView::Copy}};
+	Press("9 * 8");
+	for (const auto& operation : operations) {
+		SCOPED_TRACE(operation.name);
+		Desktop()->setText(QStringLiteral("old"));
+		std::thread([this, &operation] { (fView->*operation.operation)(); }).join();
+		EXPECT_EQ(Display(), "9*8");
+		EXPECT_TRUE(StripHasInk());
+		EXPECT_EQ(Desktop()->text().toStdString(), "old");
+	}
 }
 
 TEST_F(ClipboardTest, PasteAppendsTheClipboardText)
