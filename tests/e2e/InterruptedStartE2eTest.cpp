@@ -59,8 +59,8 @@ TEST_F(InterruptedStartE2eTest, AStartKilledAtAnyPointCostsNoneOfTheSettings)
 	std::uniform_int_distribution<int> delay(0, kKillWithinMs);
 	for (int pair = 0; pair < kPairs; pair++) {
 		const int killedAfter = delay(random);
-		SCOPED_TRACE(testing::Message() << "pair " << pair << ", killed after " << killedAfter
-		                                << " ms");
+		SCOPED_TRACE(testing::Message()
+		             << "pair " << pair << ", killed after " << killedAfter << " ms");
 		ASSERT_NO_FATAL_FAILURE(KilledStart(killedAfter));
 		StartCalculator();
 		fCalc->terminate();

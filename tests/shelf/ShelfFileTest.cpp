@@ -399,9 +399,8 @@ TEST_F(ShelfFileTest, OnlyTwoStartsInARowThatEndedWhileLoadingSetTheShelfFileAsi
 	{
 		StreamCapture capture(stderr);
 		StartShelf();
-		EXPECT_EQ(ShelfLines(capture),
-		          std::vector<std::string>{
-		              KeptLine(".bad", "2 starts in a row ended while loading it")});
+		EXPECT_EQ(ShelfLines(capture), std::vector<std::string>{KeptLine(
+		                                   ".bad", "2 starts in a row ended while loading it")});
 	}
 	EXPECT_EQ(fShelf->CountReplicants(), 0);
 	fApp->ReadyToRun();
