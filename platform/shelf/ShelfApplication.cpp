@@ -33,8 +33,9 @@ std::unique_ptr<LoadGuard> GuardShelfFile()
 		return nullptr;
 	auto guard = std::make_unique<LoadGuard>(path.Path());
 	if (guard->MovedAside())
-		fprintf(stderr, "numilo-shelf: the shelf file is kept as %s: %d starts in a row ended "
-		                "while loading it\n",
+		fprintf(stderr,
+		        "numilo-shelf: the shelf file is kept as %s: %d starts in a row ended "
+		        "while loading it\n",
 		        guard->CopyPath().c_str(), LoadGuard::kInterruptedLoadsTolerated + 1);
 	return guard;
 }

@@ -430,8 +430,8 @@ TEST_F(CalcApplicationTest, OnlyTwoStartsInARowThatEndedWhileLoadingSetTheSettin
 
 	std::ofstream(mark) << "2";
 	start = Start();
-	EXPECT_EQ(start.error, SetAsideLine(".bad", "2 starts in a row ended while loading it") +
-	                           kFirstStartError);
+	EXPECT_EQ(start.error,
+	          SetAsideLine(".bad", "2 starts in a row ended while loading it") + kFirstStartError);
 	EXPECT_EQ(start.output, kFirstStartOutput);
 	ExpectFrame(fApp->MainWindow()->Frame(), 402, 314, 622, 454);
 	fApp->ReadyToRun();

@@ -602,7 +602,8 @@ TEST_F(StorageTest, LoadGuardSetsTheFileAsideOnlyAfterTwoStartsInARowEndedWhileL
 	}
 	EXPECT_EQ(ReadText("Numilo_settings.bad"), "loaded when the starts ended");
 	EXPECT_EQ(ReadText("Numilo_settings.bad.1"), "set aside before");
-	EXPECT_EQ(Listing(), (std::vector<std::string>{"Numilo_settings.bad", "Numilo_settings.bad.1"}));
+	EXPECT_EQ(Listing(),
+	          (std::vector<std::string>{"Numilo_settings.bad", "Numilo_settings.bad.1"}));
 }
 
 // A mark held by a start that is loading now (or one that is not a regular file) is not the
@@ -660,10 +661,10 @@ TEST_P(SetAsideTest, NewestCopyTakesThePlainNameAndOlderOnesShift)
 	}
 	// The newest copy is the last file; the first one is gone, beyond the bound.
 	for (int32 age = 0; age < copies; age++)
-		EXPECT_EQ(ReadText(fs::path(SetAside::CopyPath(settings, GetParam().copy, age))
-		                       .filename()
-		                       .string()),
-		          "file " + std::to_string(copies - age));
+		EXPECT_EQ(
+		    ReadText(
+		        fs::path(SetAside::CopyPath(settings, GetParam().copy, age)).filename().string()),
+		    "file " + std::to_string(copies - age));
 	EXPECT_EQ(Listing().size(), size_t(copies));
 }
 

@@ -1,7 +1,7 @@
 // The shelf end to end: the built calculator and shelf on a private Xvfb with a fresh home; the
 // handle dragged out of the calculator with xdotool becomes a live replicant on the shelf, which
-// keeps it across a restart (and a kill) and lets it go by its handle's menu. Read back by screenshot, the
-// clipboard and the shelf file.
+// keeps it across a restart (and a kill) and lets it go by its handle's menu. Read back by
+// screenshot, the clipboard and the shelf file.
 #include "tests/e2e/CalculatorLook.h"
 #include "tests/e2e/XvfbSession.h"
 

@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/ArchiveBounds.h"
 #include "platform/interface/BView.h"
 #include "platform/interface/BWindow.h"
 #include "platform/shelf/ShelfView.h"
 #include "platform/shelf/ShelfWindow.h"
+#include "tests/platform/HostileArchives.h"
 #include "tests/platform/HostileFiles.h"
 #include "tests/shelf/ShelfTestSupport.h"
 
@@ -241,6 +243,66 @@ TEST_F(ShelfFileTest, ReplicantThatCannotComeBackLeavesTheOthersAndAMissingAddOn
 	EXPECT_EQ(fShelf->ReplicantAt(2)->Frame().LeftTop(), BPoint(200, 200));
 }
 
+// A file with replicants that are refused (not waiting for an add-on) is kept whole beside the
+// shelf, since the next store would lose them; a second such file moves the first copy on.
+struct RefusedReplicantsCase {
+	const char* name;
+	// The stored replicants, the good calculator at (10, 10) among them.
+	std::vector<BMessage> (*replicants)(const BMessage& calculator);
+	int32 restored;
+};
+
+const RefusedReplicantsCase sRefusedReplicantsCases[] = {
+    {"UnknownClass",
+     [](const BMessage& calculator) {
+	     BMessage unknown = calculator;
+	     unknown.ReplaceString("class", "NoSuchView");
+	     return std::vector<BMessage>{calculator, unknown};
+     },
+     1},
+    {"BeyondTheBoundsOnViews",
+     [](const BMessage& calculator) {
+	     BMessage crowded = calculator;
+	     AddChildViews(&crowded, kMaxArchivedViews);
+	     return std::vector<BMessage>{calculator, crowded};
+     },
+     1},
+    {"MoreReplicantsThanTheShelfHolds",
+     [](const BMessage& calculator) {
+	     return std::vector<BMessage>(size_t(kMaxChildViews) + 1, calculator);
+     },
+     kMaxChildViews},
+};
+
+class RefusedReplicantsTest : public ShelfFileTest,
+                              public ::testing::WithParamInterface<RefusedReplicantsCase> {};
+
+TEST_P(RefusedReplicantsTest, FileIsKeptWholeBesideTheShelf)
+{
+	const std::string bytes = ShelfBytes(GetParam().replicants(CalculatorAt(BPoint(10, 10))));
+	for (const char* older : {"", ".bad.1"}) {
+		SCOPED_TRACE(older);
+		WriteFile(ShelfFilePath(), bytes);
+		{
+			StreamCapture capture(stderr);
+			StartShelf();
+			const std::vector<std::string> lines = ShelfLines(capture);
+			ASSERT_FALSE(lines.empty());
+			EXPECT_EQ(lines.back(), KeptLine(".bad", "some of its replicants were refused"));
+		}
+		EXPECT_EQ(fShelf->CountReplicants(), GetParam().restored);
+		EXPECT_EQ(FileBytes(ShelfFilePath() + ".bad"), bytes);
+		if (*older != '\0') {
+			EXPECT_EQ(FileBytes(ShelfFilePath() + older), bytes);
+		}
+		QuitShelf();
+		EXPECT_EQ(StoredFrames().size(), size_t(GetParam().restored));
+	}
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, RefusedReplicantsTest, ::testing::ValuesIn(sRefusedReplicantsCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Only the newest archives awaiting their add-on are kept; the older ones go with one line.
 TEST_F(ShelfFileTest, ArchivesAwaitingTheirAddOnAreBoundedTheOldestGoingFirst)
 {
@@ -337,9 +399,8 @@ TEST_F(ShelfFileTest, OnlyTwoStartsInARowThatEndedWhileLoadingSetTheShelfFileAsi
 	{
 		StreamCapture capture(stderr);
 		StartShelf();
-		EXPECT_EQ(ShelfLines(capture),
-		          std::vector<std::string>{
-		              KeptLine(".bad", "2 starts in a row ended while loading it")});
+		EXPECT_EQ(ShelfLines(capture), std::vector<std::string>{KeptLine(
+		                                   ".bad", "2 starts in a row ended while loading it")});
 	}
 	EXPECT_EQ(fShelf->CountReplicants(), 0);
 	fApp->ReadyToRun();

@@ -115,7 +115,8 @@ TEST_F(ClipboardTest, FailedCopyLosesNothing)
 	for (const auto& operation : operations) {
 		SCOPED_TRACE(operation.name);
 		Desktop()->setText(QStringLiteral("old"));
-		std::thread([this, &operation] { (fView->*operation.operation)(); }).join();
+		CalcView* view = fView;
+		std::thread([view, run = operation.operation] { (view->*run)(); }).join();
 		EXPECT_EQ(Display(), "9*8");
 		EXPECT_TRUE(StripHasInk());
 		EXPECT_EQ(Desktop()->text().toStdString(), "old");
