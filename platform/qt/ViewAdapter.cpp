@@ -1,6 +1,7 @@
 // Implemented: paint (copy of the backing image), mouse down and double click, key down with
 // the edit shortcuts and the pop-up menu keys, drag enter/move acceptance and drops posted to
-// the view. What a delivered key or mouse press draws is on the screen when its event returns.
+// the view. What a delivered key or mouse press draws is on the screen when its event returns;
+// input that comes while the window fetches a paste waits behind it (PasteFetch).
 // Ignored: mouse release and moves, key release, wheel, focus changes.
 #include "platform/qt/ViewAdapter.h"
 
@@ -125,6 +126,8 @@ void ViewAdapter::Deliver(BMessage& message)
 {
 	BWindow* window = fView->Window();
 	if (window == nullptr)
+		return;
+	if (QtAccess::HeldForPaste(window, message, fView))
 		return;
 	// The hook may remove the view (and this adapter) or close the window.
 	const QPointer<QWidget> top = this->window();
