@@ -155,7 +155,7 @@ QIcon ProgramIcon(const QString& program)
 
 // Without a session bus named in the environment or at its usual place, D-Bus would start one
 // for the display with its autolaunch helper, which Qt's first connection waits for (and for
-// seconds when that helper cannot save its address under HOME). The program then runs without
+// long when that helper cannot save its address under HOME). The program then runs without
 // the session bus, as it would have to anyway when the helper fails: an address of a kind that
 // no transport knows makes every connection fail at once.
 void StartWithoutAnAbsentSessionBus()
