@@ -8,7 +8,6 @@
 #include <QObject>
 
 #include <deque>
-#include <memory>
 #include <thread>
 
 #include "platform/app/BMessage.h"

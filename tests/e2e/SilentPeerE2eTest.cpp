@@ -1,6 +1,6 @@
 // The calculator beside a program that takes the clipboard or starts a drop and then never
 // answers (silent_selection_owner): the window goes on taking keys and quit requests, and the
-// keys typed after a paste, copy or cut show, in order.
+// keys typed after a paste, copy or cut show, in the order typed.
 #include "tests/e2e/CalcE2eFixture.h"
 
 #include <gtest/gtest.h>
@@ -57,14 +57,14 @@ protected:
 
 struct EditCase {
 	const char* keys;
-	const char* shows; // after "12", the edit command, then "3"
+	const char* shows; // after "12", the edit command, then "34"
 };
 
 const EditCase sEditCases[] = {
-    {"ctrl+v", "123"},
-    {"ctrl+c", "123"},
-    {"ctrl+x", "3"},
-    {"shift+Insert", "123"},
+    {"ctrl+v", "1234"},
+    {"ctrl+c", "1234"},
+    {"ctrl+x", "34"},
+    {"shift+Insert", "1234"},
 };
 
 TEST_F(SilentPeerE2eTest, KeysAfterAnEditCommandShowWhileTheClipboardsOwnerIsSilent)
@@ -77,7 +77,7 @@ TEST_F(SilentPeerE2eTest, KeysAfterAnEditCommandShowWhileTheClipboardsOwnerIsSil
 		ASSERT_EQ(CopiedDisplay("12"), "12");
 		StartPeer({QStringLiteral("clipboard")}, "owner");
 		Type({QStringLiteral("key"), QString::fromLatin1(edit.keys)});
-		Type({QStringLiteral("type"), QStringLiteral("3")});
+		Type({QStringLiteral("type"), QStringLiteral("34")});
 		EXPECT_EQ(DisplayOnceItShows(edit.shows, 10000), edit.shows);
 		fCalc->terminate();
 		EXPECT_EQ(WaitForExit(), 0);
