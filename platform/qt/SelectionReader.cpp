@@ -1,4 +1,4 @@
-// Implemented: TARGETS, a conversion into a property of a window of its own, whole properties
+// Implemented: whether an owner answers, TARGETS, a conversion into a property of a window of its own, whole properties
 // and INCR transfers, each answer awaited for at most kAnswerWait and all of them before the
 // caller's deadline, a cancel descriptor. Not handled: MULTIPLE, selections of this process.
 #include "platform/qt/SelectionReader.h"
@@ -61,12 +61,17 @@ xcb_atom_t SelectionReader::Atom(const std::string& name)
 	return reply ? reply->atom : XCB_NONE;
 }
 
+bool SelectionReader::Answers(const char* selection)
+{
+	return Connected() && Convert(Atom(selection), Atom("TARGETS")).has_value();
+}
+
 std::optional<std::vector<std::string>>
 SelectionReader::Offered(const char* selection, const std::vector<std::string>& wanted)
 {
 	if (!Connected())
 		return std::nullopt;
-	if (!Convert(Atom(selection), Atom("TARGETS")))
+	if (Convert(Atom(selection), Atom("TARGETS")) != true)
 		return std::nullopt;
 	xcb_atom_t type = XCB_NONE;
 	const std::optional<std::string> targets = GetProperty(64 * 1024, &type);
@@ -85,21 +90,21 @@ SelectionReader::Offered(const char* selection, const std::vector<std::string>& 
 std::optional<std::string> SelectionReader::Read(const char* selection, const std::string& target,
                                                  size_t maxBytes)
 {
-	if (!Connected() || !Convert(Atom(selection), Atom(target)))
+	if (!Connected() || Convert(Atom(selection), Atom(target)) != true)
 		return std::nullopt;
 	return TakeProperty(maxBytes);
 }
 
-bool SelectionReader::Convert(xcb_atom_t selection, xcb_atom_t target)
+std::optional<bool> SelectionReader::Convert(xcb_atom_t selection, xcb_atom_t target)
 {
 	if (selection == XCB_NONE || target == XCB_NONE)
-		return false;
+		return std::nullopt;
 	xcb_delete_property(fConnection, fWindow, fProperty);
 	xcb_convert_selection(fConnection, fWindow, selection, target, fProperty, XCB_CURRENT_TIME);
 	xcb_flush(fConnection);
 	std::unique_ptr<xcb_generic_event_t, FreeDeleter> event(WaitFor(XCB_SELECTION_NOTIFY));
 	if (!event)
-		return false;
+		return std::nullopt;
 	const auto* notify = reinterpret_cast<const xcb_selection_notify_event_t*>(event.get());
 	return notify->property == fProperty;
 }

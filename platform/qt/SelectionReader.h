@@ -23,6 +23,8 @@ public:
 
 	bool Connected() const { return fWindow != XCB_NONE; }
 
+	// Whether the owner of selection answers at all (a refusal counts) within one answer's wait.
+	bool Answers(const char* selection);
 	// Those of wanted (target names) that the owner of selection offers, in the order of
 	// wanted; nullopt when it does not answer.
 	std::optional<std::vector<std::string>> Offered(const char* selection,
@@ -34,8 +36,9 @@ public:
 
 private:
 	xcb_atom_t Atom(const std::string& name);
-	// Asks the owner for target into fProperty and waits for its notification.
-	bool Convert(xcb_atom_t selection, xcb_atom_t target);
+	// Asks the owner for target into fProperty and waits for its notification: nullopt when none
+	// came, else whether the owner converted.
+	std::optional<bool> Convert(xcb_atom_t selection, xcb_atom_t target);
 	// Takes fProperty off the window, whole or in increments.
 	std::optional<std::string> TakeProperty(size_t maxBytes);
 	std::optional<std::string> TakeIncrements(size_t maxBytes);
