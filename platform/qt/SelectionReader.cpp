@@ -1,6 +1,7 @@
-// Implemented: whether an owner answers, TARGETS, a conversion into a property of a window of its own, whole properties
-// and INCR transfers, each answer awaited for at most kAnswerWait and all of them before the
-// caller's deadline, a cancel descriptor. Not handled: MULTIPLE, selections of this process.
+// Implemented: whether an owner answers, TARGETS, a conversion into a property of a window of
+// its own, whole properties and INCR transfers, each answer awaited for at most kAnswerWait and
+// all of them before the caller's deadline, a cancel descriptor. Not handled: MULTIPLE,
+// selections of this process.
 #include "platform/qt/SelectionReader.h"
 
 #include <algorithm>
@@ -102,7 +103,7 @@ std::optional<bool> SelectionReader::Convert(xcb_atom_t selection, xcb_atom_t ta
 	xcb_delete_property(fConnection, fWindow, fProperty);
 	xcb_convert_selection(fConnection, fWindow, selection, target, fProperty, XCB_CURRENT_TIME);
 	xcb_flush(fConnection);
-	std::unique_ptr<xcb_generic_event_t, FreeDeleter> event(WaitFor(XCB_SELECTION_NOTIFY));
+	Reply<xcb_generic_event_t> event(WaitFor(XCB_SELECTION_NOTIFY));
 	if (!event)
 		return std::nullopt;
 	const auto* notify = reinterpret_cast<const xcb_selection_notify_event_t*>(event.get());
@@ -124,15 +125,8 @@ std::optional<std::string> SelectionReader::TakeIncrements(size_t maxBytes)
 {
 	std::string bytes;
 	for (;;) {
-		std::unique_ptr<xcb_generic_event_t, FreeDeleter> event;
-		do {
-			event.reset(WaitFor(XCB_PROPERTY_NOTIFY));
-			if (!event)
-				return std::nullopt;
-		} while (reinterpret_cast<const xcb_property_notify_event_t*>(event.get())->state !=
-		             XCB_PROPERTY_NEW_VALUE ||
-		         reinterpret_cast<const xcb_property_notify_event_t*>(event.get())->atom !=
-		             fProperty);
+		if (!WaitForNewPiece())
+			return std::nullopt;
 		xcb_atom_t type = XCB_NONE;
 		const std::optional<std::string> piece = GetProperty(maxBytes - bytes.size(), &type);
 		if (!piece)
@@ -142,6 +136,18 @@ std::optional<std::string> SelectionReader::TakeIncrements(size_t maxBytes)
 		bytes += *piece;
 		if (bytes.size() >= maxBytes)
 			return bytes;
+	}
+}
+
+bool SelectionReader::WaitForNewPiece()
+{
+	for (;;) {
+		Reply<xcb_generic_event_t> event(WaitFor(XCB_PROPERTY_NOTIFY));
+		if (!event)
+			return false;
+		const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
+		if (change->state == XCB_PROPERTY_NEW_VALUE && change->atom == fProperty)
+			return true;
 	}
 }
 

@@ -42,6 +42,8 @@ private:
 	// Takes fProperty off the window, whole or in increments.
 	std::optional<std::string> TakeProperty(size_t maxBytes);
 	std::optional<std::string> TakeIncrements(size_t maxBytes);
+	// Waits until the owner has put the next piece of an INCR transfer into fProperty.
+	bool WaitForNewPiece();
 	// Gets fProperty and deletes it; nullopt when it is missing.
 	std::optional<std::string> GetProperty(size_t maxBytes, xcb_atom_t* type);
 	// The next event of the given response type for the window, or null once the wait for an
