@@ -395,6 +395,22 @@ TEST_F(CalcE2eTest, TextSetByXclipIsPastedWithCtrlV)
 	EXPECT_EQ(StoredDisplayText(), "12");
 }
 
+// A program that offers only Latin-1 text (STRING): the paste takes it as UTF-8.
+TEST_F(CalcE2eTest, Latin1TextOfAnotherProgramIsPastedAsUtf8)
+{
+	StartCalculator();
+	const auto copied = fSession->Run(QStringLiteral("xclip"),
+	                                  {QStringLiteral("-i"), QStringLiteral("-selection"),
+	                                   QStringLiteral("clipboard"), QStringLiteral("-t"),
+	                                   QStringLiteral("STRING")},
+	                                  QByteArray("2\xb2"));
+	ASSERT_EQ(copied.exitCode, 0);
+	Type({QStringLiteral("key"), QStringLiteral("ctrl+v")});
+	EXPECT_EQ(CopiedDisplay("2\xc2\xb2"), "2\xc2\xb2");
+	fCalc->terminate();
+	EXPECT_EQ(WaitForExit(), 0);
+}
+
 TEST_F(CalcE2eTest, LostXServerStoresTheSettingsAndEndsWithStatusZero)
 {
 	StartCalculator();
