@@ -110,7 +110,7 @@ bool AutolaunchedBusOn(const QString& display)
 }
 
 // With no session bus set, the calculator starts without one: the autolaunch helper, which
-// would start a bus for the display (and make the start wait for seconds when it cannot write
+// would start a bus for the display (and make the start wait long when it cannot write
 // under HOME), is never run.
 TEST_F(CalcE2eTest, WithoutASessionBusNoneIsAutolaunched)
 {
