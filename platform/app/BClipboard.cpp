@@ -1,7 +1,8 @@
 // Implemented: the system clipboard through QClipboard, with the same mapping as drag and drop:
 // our own data comes back whole (the flattened message), other programs' text/plain and
 // application/x-color arrive as "text/plain" and "RGBColor", and those two fields are what
-// other programs get from us.
+// other programs get from us. The clipboard is read only when Data is asked for without a Clear
+// before it, and a paste's content can be fetched ahead (PasteFetch) and staged here.
 #include "platform/app/BClipboard.h"
 
 #include "platform/qt/MimeMapping.h"
@@ -10,6 +11,8 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QThread>
+
+#include <utility>
 
 namespace {
 
@@ -31,9 +34,9 @@ bool BClipboard::Lock()
 	if (!ClipboardReachable())
 		return false;
 	if (fLockCount++ == 0) {
-		const QMimeData* offered = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
-		std::unique_ptr<BMessage> data = offered ? MessageFromMimeData(*offered) : nullptr;
-		fData = data ? std::move(*data) : BMessage();
+		fRead = std::exchange(fHasStaged, false);
+		fData = fRead ? std::move(fStaged) : BMessage();
+		fStaged = BMessage();
 	}
 	return true;
 }
@@ -49,6 +52,7 @@ status_t BClipboard::Clear()
 	if (!IsLocked())
 		return B_NOT_ALLOWED;
 	fData = BMessage();
+	fRead = true;
 	return B_OK;
 }
 
@@ -63,5 +67,26 @@ status_t BClipboard::Commit()
 
 BMessage* BClipboard::Data()
 {
-	return IsLocked() ? &fData : nullptr;
+	if (!IsLocked())
+		return nullptr;
+	if (!fRead) {
+		fRead = true;
+		const QMimeData* offered = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+		std::unique_ptr<BMessage> data = offered ? MessageFromMimeData(*offered) : nullptr;
+		if (data)
+			fData = std::move(*data);
+	}
+	return &fData;
+}
+
+void BClipboard::Stage(BMessage data)
+{
+	fStaged = std::move(data);
+	fHasStaged = true;
+}
+
+void BClipboard::Unstage()
+{
+	fStaged = BMessage();
+	fHasStaged = false;
 }

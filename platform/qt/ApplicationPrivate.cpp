@@ -2,7 +2,7 @@
 // arguments, one line and exit status 1 when no display can be opened, the desktop file name
 // and the windows' icon, the arguments Qt left
 // as B_ARGV_RECEIVED, Qt's event loop for Run, quit requests from SIGTERM, SIGINT and SIGHUP
-// through a self-pipe, the session manager's saves as B_SAVE_REQUESTED and the end of the
+// through a self-pipe, no autolaunched session bus, the session manager's saves as B_SAVE_REQUESTED and the end of the
 // session as a quit request, a session manager that went away outlived, deferred deletion of
 // windows that quit, the accessible interfaces of drawn views.
 #include "platform/qt/ApplicationPrivate.h"
@@ -25,7 +25,9 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <memory>
+#include <string>
 #include <sys/eventfd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 #include <xcb/xcb.h>
@@ -150,6 +152,25 @@ QIcon ProgramIcon(const QString& program)
 	return QIcon(files.release());
 }
 
+// Without a session bus named in the environment or at its usual place, D-Bus would start one
+// for the display with its autolaunch helper, which Qt's first connection waits for (and for
+// long when that helper cannot save its address under HOME). The program then runs without
+// the session bus, as it would have to anyway when the helper fails: an address of a kind that
+// no transport knows makes every connection fail at once.
+void StartWithoutAnAbsentSessionBus()
+{
+	const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+	if (address != nullptr && *address != '\0')
+		return;
+	if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr) {
+		struct stat status;
+		const std::string bus = std::string(runtime) + "/bus";
+		if (stat(bus.c_str(), &status) == 0 && S_ISSOCK(status.st_mode))
+			return;
+	}
+	setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+}
+
 } // namespace
 
 ApplicationPrivate::ApplicationPrivate(BApplication* application, const char* signature, int argc,
@@ -193,6 +214,7 @@ void ApplicationPrivate::MakeQApplication(int argc, char** argv)
 		fArgv.push_back(program_invocation_name);
 	fArgc = static_cast<int>(fArgv.size());
 	fArgv.push_back(nullptr);
+	StartWithoutAnAbsentSessionBus();
 	const FontConfigurationReader fontConfiguration;
 	const QtMessageHandler previous = qInstallMessageHandler(HoldMessageWhileStarting);
 	fOwnedQApplication = std::make_unique<QApplication>(fArgc, fArgv.data());

@@ -1,10 +1,12 @@
 // Implemented: posting a copy of a message into Qt's event queue from any thread; delivery on
-// the GUI thread with the looper locked; holding back messages during a nested dispatch.
+// the GUI thread with the looper locked; holding back messages during a nested dispatch, and
+// while a window fetches a paste.
 #include "platform/qt/LooperPort.h"
 
 #include <QCoreApplication>
 
 #include "platform/app/BLooper.h"
+#include "platform/qt/QtAccess.h"
 
 namespace {
 
@@ -56,6 +58,8 @@ void LooperPort::Deliver(Posted posted)
 	}
 	BHandler* handler = posted.handler != nullptr ? posted.handler : fLooper;
 	if (!fLooper->HoldsHandler(handler))
+		return;
+	if (QtAccess::HeldForPaste(fLooper, *posted.message, posted.handler))
 		return;
 	fLooper->DispatchLocked(posted.message.get(), handler);
 }

@@ -1,5 +1,6 @@
 // Implemented: message to QMimeData (flattened message, source, text, colour) and back; the
-// check that data came from this process. Not handled: formats other than text and colour.
+// check that data came from this process; reading only the offered formats the messages use,
+// and none after one that a silent peer left unanswered. Not handled: other formats.
 #include "platform/qt/MimeMapping.h"
 
 #include <QColor>
@@ -15,6 +16,8 @@ namespace {
 
 const char* const sTextField = "text/plain";
 const char* const sColorField = "RGBColor";
+const char* const sColorFormat = "application/x-color";
+const char* const sTextFormat = "text/plain";
 const QString sUtf8TextType = QStringLiteral("text/plain;charset=utf-8");
 
 QByteArray ThisProcess()
@@ -51,9 +54,44 @@ void AddColor(const BMessage& message, QMimeData& data)
 	data.setColorData(QColor(color->red, color->green, color->blue, color->alpha));
 }
 
-std::unique_ptr<BMessage> Unflattened(const QMimeData& data)
+// Reads the formats the platform's messages use, each at most once and only when offered. A
+// read that comes back empty means the other program does not answer (each read may wait for
+// it): no other read is tried then.
+class OfferedData {
+public:
+	explicit OfferedData(const QMimeData& data) : fData(data), fOffered(data.formats()) {}
+
+	bool Answering() const { return fAnswering; }
+
+	QByteArray Read(const char* format)
+	{
+		if (!fAnswering || !fOffered.contains(QLatin1String(format)))
+			return QByteArray();
+		QByteArray bytes = fData.data(QLatin1String(format));
+		fAnswering = !bytes.isEmpty();
+		return bytes;
+	}
+
+	QColor Color()
+	{
+		if (!fAnswering || !fOffered.contains(QLatin1String(sColorFormat)))
+			return QColor();
+		const QColor color = qvariant_cast<QColor>(fData.colorData());
+		fAnswering = color.isValid();
+		return color;
+	}
+
+	bool Offers(const char* format) const { return fOffered.contains(QLatin1String(format)); }
+
+private:
+	const QMimeData& fData;
+	const QStringList fOffered;
+	bool fAnswering = true;
+};
+
+std::unique_ptr<BMessage> Unflattened(OfferedData& data)
 {
-	const QByteArray bytes = data.data(kMessageMimeType);
+	const QByteArray bytes = data.Read(kMessageMimeType);
 	auto message = std::make_unique<BMessage>();
 	if (bytes.isEmpty() || message->Unflatten(bytes.constData(), bytes.size()) != B_OK)
 		return nullptr;
@@ -81,17 +119,18 @@ std::unique_ptr<QMimeData> MimeDataFromMessage(const BMessage& message)
 
 std::unique_ptr<BMessage> MessageFromMimeData(const QMimeData& data)
 {
-	if (std::unique_ptr<BMessage> message = Unflattened(data))
+	OfferedData offered(data);
+	if (std::unique_ptr<BMessage> message = Unflattened(offered))
 		return message;
-	const bool hasText = data.hasText();
-	const QColor color = data.hasColor() ? qvariant_cast<QColor>(data.colorData()) : QColor();
+	const QColor color = offered.Color();
+	// An empty text counts as a text: the clipboard may hold one.
+	const bool hasText = offered.Answering() && offered.Offers(sTextFormat);
+	const QByteArray text = offered.Read(sTextFormat);
 	if (!hasText && !color.isValid())
 		return nullptr;
 	auto message = std::make_unique<BMessage>(B_MIME_DATA);
-	if (hasText) {
-		const QByteArray text = data.text().toUtf8();
+	if (hasText)
 		message->AddData(sTextField, B_MIME_TYPE, text.constData(), text.size());
-	}
 	if (color.isValid()) {
 		const rgb_color rgb =
 		    make_color(static_cast<uint8>(color.red()), static_cast<uint8>(color.green()),

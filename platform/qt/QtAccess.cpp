@@ -1,5 +1,5 @@
 // Implemented: access to the widgets and backing images behind views and windows, locked
-// dispatch, control widgets, button presses, accessibility events and the window's desktop
+// dispatch and the hold for pastes, control widgets, button presses, accessibility events and the window's desktop
 // events.
 #include "platform/qt/QtAccess.h"
 
@@ -45,6 +45,13 @@ ViewPrivate* QtAccess::Private(const BView* view)
 void QtAccess::Dispatch(BLooper* looper, BMessage* message, BHandler* handler)
 {
 	looper->DispatchLocked(message, handler);
+}
+
+bool QtAccess::HeldForPaste(BLooper* looper, const BMessage& message, BHandler* handler)
+{
+	auto* window = dynamic_cast<BWindow*>(looper);
+	return window != nullptr && window->fPrivate != nullptr &&
+	       window->fPrivate->Pastes().Intercept(message, handler);
 }
 
 void QtAccess::SetControlWidget(BView* view, std::unique_ptr<QWidget> widget)

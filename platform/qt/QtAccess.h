@@ -28,6 +28,9 @@ public:
 
 	// Dispatches message to handler at once, with the looper locked and message current.
 	static void Dispatch(BLooper* looper, BMessage* message, BHandler* handler);
+	// True when the looper is a window that holds the message back for a paste (PasteFetch),
+	// to dispatch it later itself.
+	static bool HeldForPaste(BLooper* looper, const BMessage& message, BHandler* handler);
 
 	// Gives a control view its Qt widget.
 	static void SetControlWidget(BView* view, std::unique_ptr<QWidget> widget);

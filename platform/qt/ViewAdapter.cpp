@@ -1,16 +1,21 @@
 // Implemented: paint (copy of the backing image), mouse down (one for a press of several
 // buttons) and double click, key down with the edit shortcuts and the pop-up menu keys, drag
-// enter/move acceptance and drops posted to the view. What a delivered key or mouse press draws
-// is on the screen when its event returns. Ignored: mouse release and moves, key release,
-// wheel, focus changes.
+// enter/move acceptance and drops posted to the view, drops from X sources that do not answer
+// given up. What a delivered key or mouse press draws is on the screen when its event returns;
+// input that comes while the window fetches a paste waits behind it (PasteFetch).
+// Ignored: mouse release and moves, key release, wheel, focus changes.
 #include "platform/qt/ViewAdapter.h"
 
 #include <QDropEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPointer>
+
+#include <chrono>
+#include <cstdlib>
 
 #include "platform/app/BMessage.h"
 #include "platform/interface/BView.h"
@@ -20,6 +25,7 @@
 #include "platform/qt/Geometry.h"
 #include "platform/qt/MimeMapping.h"
 #include "platform/qt/QtAccess.h"
+#include "platform/qt/SelectionReader.h"
 
 namespace {
 
@@ -27,6 +33,19 @@ bool CanTake(const QMimeData* data)
 {
 	return data != nullptr &&
 	       (data->hasFormat(kMessageMimeType) || data->hasText() || data->hasColor());
+}
+
+// A drop's data can be read only while its event lasts, on this thread, and Qt waits long for
+// a source that has stopped answering. Another X program's drop whose source does not answer
+// one question within SelectionReader's wait for an answer is given up before Qt asks.
+bool DropSourceAnswers(const QDropEvent& event)
+{
+	const char* display = std::getenv("DISPLAY");
+	if (event.source() != nullptr || display == nullptr ||
+	    QGuiApplication::platformName() != QLatin1String("xcb"))
+		return true;
+	SelectionReader reader(display, -1, SelectionReader::Clock::now() + std::chrono::seconds(1));
+	return !reader.Connected() || reader.Answers("XdndSelection");
 }
 
 } // namespace
@@ -112,6 +131,10 @@ void ViewAdapter::dragMoveEvent(QDragMoveEvent* event)
 
 void ViewAdapter::dropEvent(QDropEvent* event)
 {
+	if (!DropSourceAnswers(*event)) {
+		event->ignore();
+		return;
+	}
 	std::unique_ptr<BMessage> message =
 	    event->mimeData() != nullptr ? MessageFromMimeData(*event->mimeData()) : nullptr;
 	if (!message || fView->Window() == nullptr) {
@@ -131,6 +154,8 @@ void ViewAdapter::Deliver(BMessage& message)
 {
 	BWindow* window = fView->Window();
 	if (window == nullptr)
+		return;
+	if (QtAccess::HeldForPaste(window, message, fView))
 		return;
 	// The hook may remove the view (and this adapter) or close the window.
 	const QPointer<QWidget> top = this->window();

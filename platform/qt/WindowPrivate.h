@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/interface/BRect.h"
+#include "platform/qt/PasteFetch.h"
 
 class BWindow;
 
@@ -29,9 +30,13 @@ private:
 
 class WindowPrivate {
 public:
-	explicit WindowPrivate(BWindow* window) : fWidget(std::make_unique<WindowWidget>(window)) {}
+	explicit WindowPrivate(BWindow* window)
+	    : fWidget(std::make_unique<WindowWidget>(window)), fPastes(window)
+	{
+	}
 
 	WindowWidget* Widget() const { return fWidget.get(); }
+	PasteFetch& Pastes() { return fPastes; }
 	// The desktop's owner of this window (WM_TRANSIENT_FOR, xdg_toplevel's parent); null for
 	// none.
 	void SetTransientParent(WindowPrivate* parent);
@@ -45,4 +50,5 @@ public:
 
 private:
 	std::unique_ptr<WindowWidget> fWidget;
+	PasteFetch fPastes;
 };

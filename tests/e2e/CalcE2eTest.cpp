@@ -26,6 +26,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <pwd.h>
 #include <unistd.h>
 
 #include "platform/app/BMessage.h"
@@ -92,6 +93,45 @@ TEST_F(CalcE2eTest, FirstStartDrawsTheDefaultWindowAndSwitchesNumLockOn)
 	EXPECT_EQ(WaitForExit(), 0);
 	EXPECT_NE(fError.find("preferences file not found.\n"), std::string::npos) << fError;
 	EXPECT_EQ(fOutput, "no preference file found.\nNo settings available: create as default.\n\n");
+}
+
+// The selection that D-Bus's autolaunch helper takes for the bus it starts for a display.
+bool AutolaunchedBusOn(const QString& display)
+{
+	QFile machine(QStringLiteral("/etc/machine-id"));
+	const struct passwd* user = getpwuid(getuid());
+	Connection connection = Connect(display);
+	if (!machine.open(QIODevice::ReadOnly) || user == nullptr || connection == nullptr)
+		return false;
+	const std::string selection = std::string("_DBUS_SESSION_BUS_SELECTION_") + user->pw_name +
+	                              "_" + machine.readAll().trimmed().toStdString();
+	const Atom atom = XInternAtom(connection.get(), selection.c_str(), False);
+	return XGetSelectionOwner(connection.get(), atom) != None;
+}
+
+// With no session bus set, the calculator starts without one: the autolaunch helper, which
+// would start a bus for the display (and make the start wait long when it cannot write
+// under HOME), is never run.
+TEST_F(CalcE2eTest, WithoutASessionBusNoneIsAutolaunched)
+{
+	ASSERT_EQ(fSession->Run(QStringLiteral("sh"),
+	                        {QStringLiteral("-c"), QStringLiteral("command -v dbus-launch")})
+	              .exitCode,
+	          0)
+	    << "dbus-launch (dbus-x11) is needed to show that it is not run";
+	const QString fileHome = QDir(fSession->Home()).filePath(QStringLiteral("home-file"));
+	QFile(fileHome).open(QIODevice::WriteOnly);
+	for (const QString& home : {fSession->Home(), fileHome}) {
+		SCOPED_TRACE(home.toStdString());
+		QProcessEnvironment environment = fSession->Environment();
+		environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+		environment.insert(QStringLiteral("HOME"), home);
+		StartCalculatorWith(QStringLiteral(NUMILO_PATH), QStringLiteral(NUMILO_SOUND_DIR), {},
+		                    environment);
+		EXPECT_FALSE(AutolaunchedBusOn(fSession->Display()));
+		fCalc->terminate();
+		EXPECT_EQ(WaitForExit(), 0);
+	}
 }
 
 // The window carries the program's icon (_NET_WM_ICON) at the sizes Qt hands to X11, soon
@@ -378,6 +418,22 @@ TEST_F(CalcE2eTest, TextSetByXclipIsPastedWithCtrlV)
 	fCalc->terminate();
 	EXPECT_EQ(WaitForExit(), 0);
 	EXPECT_EQ(StoredDisplayText(), "12");
+}
+
+// A program that offers only Latin-1 text (STRING): the paste takes it as UTF-8.
+TEST_F(CalcE2eTest, Latin1TextOfAnotherProgramIsPastedAsUtf8)
+{
+	StartCalculator();
+	const auto copied = fSession->Run(QStringLiteral("xclip"),
+	                                  {QStringLiteral("-i"), QStringLiteral("-selection"),
+	                                   QStringLiteral("clipboard"), QStringLiteral("-t"),
+	                                   QStringLiteral("STRING")},
+	                                  QByteArray("2\xb2"));
+	ASSERT_EQ(copied.exitCode, 0);
+	Type({QStringLiteral("key"), QStringLiteral("ctrl+v")});
+	EXPECT_EQ(CopiedDisplay("2\xc2\xb2"), "2\xc2\xb2");
+	fCalc->terminate();
+	EXPECT_EQ(WaitForExit(), 0);
 }
 
 TEST_F(CalcE2eTest, LostXServerStoresTheSettingsAndEndsWithStatusZero)

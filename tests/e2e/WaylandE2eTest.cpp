@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QThread>
 
+#include <csignal>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -430,6 +432,31 @@ TEST_F(WaylandE2eTest, HandleDraggedOntoTheShelfBecomesALiveReplicant)
 	const char* text = nullptr;
 	ASSERT_EQ(stored.FindString("displayText", &text), B_OK);
 	EXPECT_STREQ(text, " 9");
+}
+
+// A clipboard owner that stops answering (wl-copy, stopped) costs a paste Qt's own wait for its
+// reads on the window's thread, which cannot be bounded without replacing Qt's clipboard; the
+// key typed after the paste shows once Qt has given up, and the wait is recorded.
+TEST_F(WaylandE2eTest, KeyAfterAPasteFromAStoppedOwnerShows)
+{
+	StartWeston(WestonSession::Backend::kX11);
+	StartCalculator();
+	QProcess owner;
+	owner.setProcessEnvironment(fWeston->Environment());
+	owner.start(QStringLiteral("wl-copy"), {QStringLiteral("--foreground"), QStringLiteral("5")});
+	ASSERT_TRUE(owner.waitForStarted());
+	ASSERT_TRUE(WaitFor([&] { return WaylandClipboard() == "5"; }));
+	kill(pid_t(owner.processId()), SIGSTOP);
+	ActivateCalculator();
+	QElapsedTimer waited;
+	waited.start();
+	Keys(QStringLiteral("ctrl+v"));
+	TypeKeys(QStringLiteral("1"));
+	RecordProperty("key_after_paste_ms", int(waited.elapsed()));
+	EXPECT_EQ(CopiedDisplay("1"), "1");
+	owner.kill();
+	owner.waitForFinished();
+	EXPECT_EQ(fCalc->Terminate(), 0) << fCalc->Error();
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -155,20 +156,83 @@ TEST_F(ClipboardTest, DataAndChangesNeedTheLock)
 	EXPECT_FALSE(be_clipboard->IsLocked());
 }
 
-TEST_F(ClipboardTest, OnlyTheOutermostLockReadsTheClipboard)
+TEST_F(ClipboardTest, OneLockReadsTheClipboardOnce)
 {
 	Desktop()->setText(QStringLiteral("1"));
 	ASSERT_TRUE(be_clipboard->Lock());
-	Desktop()->setText(QStringLiteral("2"));
-	ASSERT_TRUE(be_clipboard->Lock());
 	const void* bytes = nullptr;
 	ssize_t size = 0;
+	ASSERT_EQ(be_clipboard->Data()->FindData("text/plain", B_MIME_TYPE, &bytes, &size), B_OK);
+	Desktop()->setText(QStringLiteral("2"));
+	ASSERT_TRUE(be_clipboard->Lock());
 	ASSERT_EQ(be_clipboard->Data()->FindData("text/plain", B_MIME_TYPE, &bytes, &size), B_OK);
 	EXPECT_EQ(std::string(static_cast<const char*>(bytes), size), "1");
 	be_clipboard->Unlock();
 	EXPECT_TRUE(be_clipboard->IsLocked());
 	be_clipboard->Unlock();
 	EXPECT_FALSE(be_clipboard->IsLocked());
+}
+
+// Another program's clipboard content that logs every format read from it; answering false, it
+// stands for a program that never answers (each read then waits and comes back empty).
+class LoggedContent : public QMimeData {
+public:
+	LoggedContent(QStringList offered, bool answering, std::vector<std::string>* log)
+	    : fOffered(std::move(offered)), fAnswering(answering), fLog(log)
+	{
+	}
+
+	QStringList formats() const override { return fOffered; }
+	bool hasFormat(const QString& format) const override { return fOffered.contains(format); }
+
+protected:
+	QVariant retrieveData(const QString& format, QMetaType) const override
+	{
+		fLog->push_back(format.toStdString());
+		if (!fAnswering || !fOffered.contains(format))
+			return QVariant();
+		if (format == QLatin1String("application/x-color"))
+			return QColor(1, 2, 3, 4);
+		return QByteArray("5");
+	}
+
+private:
+	QStringList fOffered;
+	bool fAnswering;
+	std::vector<std::string>* fLog;
+};
+
+TEST_F(ClipboardTest, CopyingWritesWithoutReadingTheClipboard)
+{
+	std::vector<std::string> log;
+	Desktop()->setMimeData(new LoggedContent(
+	    {QStringLiteral("text/plain"), QStringLiteral("application/x-color")}, false, &log));
+	CommitText("42");
+	EXPECT_EQ(log, std::vector<std::string>());
+	EXPECT_EQ(Desktop()->text().toStdString(), "42");
+}
+
+TEST_F(ClipboardTest, ReadingAsksOnlyForTheOfferedFormatsItUses)
+{
+	const struct {
+		bool answering;
+		std::vector<std::string> read;
+	} cases[] = {
+	    {true, {"application/x-color", "text/plain"}},
+	    // Nothing more is asked of a program that left a read unanswered.
+	    {false, {"application/x-color"}},
+	};
+	for (const auto& row : cases) {
+		SCOPED_TRACE(row.answering);
+		std::vector<std::string> log;
+		Desktop()->setMimeData(new LoggedContent(
+		    {QStringLiteral("text/html"), QStringLiteral("image/png"),
+		     QStringLiteral("application/x-color"), QStringLiteral("text/plain")},
+		    row.answering, &log));
+		const std::optional<std::string> text = LockedText();
+		EXPECT_EQ(log, row.read);
+		EXPECT_EQ(text, row.answering ? std::optional<std::string>("5") : std::nullopt);
+	}
 }
 
 TEST_F(ClipboardTest, LockFailsOffTheGuiThread)
