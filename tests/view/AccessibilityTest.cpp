@@ -140,6 +140,30 @@ TEST_F(CalcAccessibilityTest, KeysFollowTheViewsSize)
 	EXPECT_EQ(key->rect(), OnScreen(QRect(88, 56 + 56, 88, 56)));
 }
 
+TEST_F(CalcAccessibilityTest, EachKeysActionNamesTheKeysThatTypeIt)
+{
+	const struct {
+		const char* key;
+		QStringList keys;
+	} bindings[] = {
+	    {"Equals", {"Return", "KP_Enter", "="}},
+	    {"Clear", {"Escape", "space", "C", "c"}},
+	    {"Backspace", {"BackSpace", "Left"}},
+	    {"(", {"(", "[", "{"}},
+	    {".", {",", "."}},
+	    {"7", {"7"}},
+	    {"*", {"*"}},
+	};
+	for (const auto& binding : bindings) {
+		QAccessibleInterface* key = KeyNamed(binding.key);
+		ASSERT_NE(key, nullptr) << binding.key;
+		EXPECT_EQ(key->actionInterface()->keyBindingsForAction(
+		              QAccessibleActionInterface::pressAction()),
+		          binding.keys)
+		    << binding.key;
+	}
+}
+
 TEST_F(CalcAccessibilityTest, PressActionPressesTheKeyAsAClickDoes)
 {
 	fView->MakeFocus(false);
