@@ -101,14 +101,19 @@ protected:
 	QProcess fCalc;
 };
 
-TEST_F(AccessibilityE2eTest, ScreenReaderHearsPressesAndReadsTheKeysAndOpensTheMenuByKeyboard)
+TEST_F(AccessibilityE2eTest, ScreenReaderHearsPressesAndResultsAndReadsKeysMenuAndDialog)
 {
 	std::map<std::string, std::string> facts = Drive();
 	EXPECT_EQ(facts["keys"], "7|8|9|(|)|4|5|6|*|/|1|2|3|+|-|0|.|Backspace|Equals|Clear");
+	EXPECT_EQ(facts["bindings"], "Equals=Return;KP_Enter;=|Clear=Escape;space;C;c|"
+	                             "Backspace=BackSpace;Left|7=7");
 	EXPECT_EQ(facts["display"], " 9") << "after 7, +, 2 and Equals pressed by their actions";
 	EXPECT_EQ(facts["announced"], "7|+|2| 9");
-	EXPECT_EQ(facts["menu"], "About Calculator...|Options...") << "opened with Shift+F10";
-	EXPECT_EQ(facts["options"], "Auto Num Lock|Audio Feedback|OK|Cancel");
+	EXPECT_EQ(facts["presented"], " 9") << "the result alone, as a notification";
+	EXPECT_EQ(facts["placed"], "yes|yes") << "flat review finds the display's characters";
+	EXPECT_EQ(facts["first"], "About Calculator...") << "active as Shift+F10 opened the menu";
+	EXPECT_EQ(facts["menu"], "About Calculator...|Options...");
+	EXPECT_EQ(facts["options"], "Auto Num Lock|Audio Feedback|OK|Cancel") << "in a dialog";
 
 	// It ends as after any other session, with the interfaces the bus asked for.
 	fCalc.terminate();
