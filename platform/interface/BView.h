@@ -148,7 +148,8 @@ public:
 	// description, frame or state, or that the text of one changed and why; it tells whoever
 	// listens.
 	void AccessibleChildrenChanged();
-	void AccessibleTextChanged(int32 index, accessible_text_change cause = B_ACCESSIBLE_TEXT_EDITED);
+	void AccessibleTextChanged(int32 index,
+	                           accessible_text_change cause = B_ACCESSIBLE_TEXT_EDITED);
 	// The view's own name and description for assistive technology.
 	void SetAccessibleName(const char* name);
 	void SetAccessibleDescription(const char* description);

@@ -183,9 +183,9 @@ QRect AccessibleChild::characterRect(int offset) const
 		return QRect();
 	font_height height;
 	line.font.GetHeight(&height);
-	const QRectF box(QPointF(line.end.x - startWidth * scale, line.end.y - height.ascent),
-	                 QPointF(line.end.x - widthFrom(offset + 1) * scale,
-	                         line.end.y + height.descent));
+	const QRectF box(
+	    QPointF(line.end.x - startWidth * scale, line.end.y - height.ascent),
+	    QPointF(line.end.x - widthFrom(offset + 1) * scale, line.end.y + height.descent));
 	const QWidget* widget = QtAccess::Widget(fView);
 	return box.toAlignedRect().translated(widget->mapToGlobal(QPoint(0, 0)));
 }

@@ -225,9 +225,8 @@ TEST_F(AccessibilityE2eTest, OrcaSpeaksEveryResultOnceErrorsTooAndTheMenusFirstI
 	EXPECT_TRUE(WaitUntilSpoken(" 9")) << "the result of Return";
 	// A click on "=" evaluates " 9" to the same text, which is said again all the same. The
 	// default window is 220 by 140 units: "=" is the fourth key of the last of four rows.
-	Xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window,
-	         QStringLiteral("154"), QStringLiteral("126"), QStringLiteral("click"),
-	         QStringLiteral("1")});
+	Xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("154"),
+	         QStringLiteral("126"), QStringLiteral("click"), QStringLiteral("1")});
 	EXPECT_TRUE(WaitUntilSpoken(" 9", 2)) << "the result of the click";
 	for (const char* key : {"plus", "Return"})
 		Xdotool({QStringLiteral("key"), QString::fromLatin1(key)});

@@ -194,7 +194,8 @@ TEST_F(AccessibleViewTest, DisabledPartOffersNoAction)
 	fView->disabled = 3;
 	EXPECT_TRUE(Child(3)->state().disabled);
 	EXPECT_TRUE(Child(3)->actionInterface()->actionNames().isEmpty());
-	EXPECT_TRUE(Child(3)->actionInterface()
+	EXPECT_TRUE(Child(3)
+	                ->actionInterface()
 	                ->keyBindingsForAction(QAccessibleActionInterface::pressAction())
 	                .isEmpty());
 	Child(3)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());

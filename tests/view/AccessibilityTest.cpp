@@ -157,9 +157,9 @@ TEST_F(CalcAccessibilityTest, EachKeysActionNamesTheKeysThatTypeIt)
 	for (const auto& binding : bindings) {
 		QAccessibleInterface* key = KeyNamed(binding.key);
 		ASSERT_NE(key, nullptr) << binding.key;
-		EXPECT_EQ(key->actionInterface()->keyBindingsForAction(
-		              QAccessibleActionInterface::pressAction()),
-		          binding.keys)
+		EXPECT_EQ(
+		    key->actionInterface()->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
+		    binding.keys)
 		    << binding.key;
 	}
 }
@@ -233,12 +233,8 @@ TEST_F(CalcAccessibilityTest, EveryEvaluationPresentsItsResultOnceAndTypingTakes
 		const char* presented;
 	};
 	const Step steps[] = {
-	    {"7 + 2", nullptr},
-	    {"Equals", " 9"},
-	    {"Equals", " 9"},
-	    {"+", nullptr},
-	    {"Equals", "error!"},
-	    {"Clear 1 / 0 Equals", "error!"},
+	    {"7 + 2", nullptr}, {"Equals", " 9"},     {"Equals", " 9"},
+	    {"+", nullptr},     {"Equals", "error!"}, {"Clear 1 / 0 Equals", "error!"},
 	};
 	for (const Step& step : steps) {
 		SCOPED_TRACE(step.keys);

@@ -156,8 +156,8 @@ TEST(KeypadTest, KeyBytesAreEveryByteThatPressesTheKey)
 		const char* label;
 		std::string bytes;
 	} cases[] = {
-	    {"=", "\n="},  {"C", "\x1b Cc"}, {"BS", "\x08\x1c"}, {"(", "([{"},
-	    {")", ")]}"}, {".", ",."},        {"7", "7"},        {"+", "+"},
+	    {"=", "\n="}, {"C", "\x1b Cc"}, {"BS", "\x08\x1c"}, {"(", "([{"},
+	    {")", ")]}"}, {".", ",."},      {"7", "7"},         {"+", "+"},
 	};
 	for (const auto& key : cases)
 		EXPECT_EQ(keypad.KeyBytesOf(keypad.IndexOfLabel(key.label)), key.bytes) << key.label;
