@@ -78,7 +78,11 @@ protected:
 		ASSERT_TRUE(
 		    Write(home.filePath(QStringLiteral(".asoundrc")), "pcm.!default { type null }\n"));
 		fOrcaLog = home.filePath(QStringLiteral("orca.log"));
-		fOrca.setProcessEnvironment(fSession->Environment());
+		// What the test looks for is Orca's English.
+		QProcessEnvironment environment = fSession->Environment();
+		environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+		environment.remove(QStringLiteral("LANGUAGE"));
+		fOrca.setProcessEnvironment(environment);
 		fOrca.setProcessChannelMode(QProcess::ForwardedErrorChannel);
 		fOrca.setStandardOutputFile(QProcess::nullDevice());
 		fOrca.start(QStringLiteral("script"),
