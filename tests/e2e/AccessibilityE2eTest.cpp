@@ -93,16 +93,21 @@ protected:
 	}
 
 	// What Orca has spoken so far, one utterance a line, from its debug log.
+	// An utterance of several lines goes on in the lines indented under its entry.
 	std::vector<std::string> Spoken() const
 	{
 		QFile log(fOrcaLog);
 		std::vector<std::string> spoken;
 		if (!log.open(QIODevice::ReadOnly))
 			return spoken;
+		bool inUtterance = false;
 		for (const QByteArray& line : log.readAll().split('\n')) {
 			const qsizetype at = line.indexOf("SPEECH OUTPUT: '");
 			if (at >= 0)
 				spoken.push_back(line.mid(at + 16).trimmed().toStdString());
+			else if (inUtterance && line.startsWith(' '))
+				spoken.back() += "\n" + line.trimmed().toStdString();
+			inUtterance = at >= 0 || (inUtterance && line.startsWith(' '));
 		}
 		return spoken;
 	}
@@ -205,7 +210,7 @@ TEST_F(AccessibilityE2eTest, ScreenReaderHearsPressesAndResultsAndReadsKeysMenuA
 	EXPECT_EQ(fCalc.exitCode(), 0);
 }
 
-TEST_F(AccessibilityE2eTest, OrcaSpeaksEveryResultOnceErrorsTooAndTheMenusFirstItem)
+TEST_F(AccessibilityE2eTest, OrcaSpeaksEveryResultOnceErrorsTooTheMenusFirstItemAndAbout)
 {
 	ASSERT_TRUE(fSession->StartWindowManager());
 	ASSERT_NO_FATAL_FAILURE(StartOrca());
@@ -237,6 +242,10 @@ TEST_F(AccessibilityE2eTest, OrcaSpeaksEveryResultOnceErrorsTooAndTheMenusFirstI
 	EXPECT_TRUE(WaitUntilSpoken("error!")) << "an error is said as a result is";
 	Xdotool({QStringLiteral("key"), QStringLiteral("shift+F10")});
 	EXPECT_TRUE(WaitUntilSpoken("About Calculator...")) << "the menu's first item, at once";
+	// The About window opens as a dialog whose lines Orca reads out.
+	Xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+	EXPECT_TRUE(WaitUntilSpoken("About Numilo dialog Numilo\nVersion " NUMILO_VERSION
+	                            " A small desk calculator"));
 	Xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
 
 	const std::vector<std::string> spoken = Spoken();
