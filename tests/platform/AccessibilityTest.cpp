@@ -307,7 +307,8 @@ TEST_F(AccessibleViewTest, AResultShowsAsANotificationEachTimeAndAnEditHidesIt)
 	ASSERT_EQ(fAccessible->childCount(), parts + 1) << "the notification comes after the parts";
 	QAccessibleInterface* notification = Child(parts);
 	EXPECT_EQ(recorder.events.back().target, notification);
-	EXPECT_EQ(types(), (Events{QAccessible::NameChanged, QAccessible::ObjectShow}))
+	EXPECT_EQ(types(), (Events{QAccessible::ObjectCreated, QAccessible::NameChanged,
+	                           QAccessible::ObjectShow}))
 	    << "a text nobody asked for changes nothing else";
 	EXPECT_EQ(notification->role(), QAccessible::Notification);
 	EXPECT_EQ(notification->text(QAccessible::Name), " 15");
