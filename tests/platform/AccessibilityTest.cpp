@@ -382,10 +382,14 @@ TEST_F(AccessibleViewTest, PartsOfADeletedViewAreDeleted)
 {
 	const QAccessible::Id strip = QAccessible::uniqueId(Child(0));
 	const QAccessible::Id button = QAccessible::uniqueId(Child(1));
+	fView->AccessibleTextChanged(0, B_ACCESSIBLE_TEXT_RESULT);
+	const QAccessible::Id notification =
+	    QAccessible::uniqueId(Child(fAccessible->childCount() - 1));
 	delete fWindow;
 	fWindow = nullptr;
 	EXPECT_EQ(QAccessible::accessibleInterface(strip), nullptr);
 	EXPECT_EQ(QAccessible::accessibleInterface(button), nullptr);
+	EXPECT_EQ(QAccessible::accessibleInterface(notification), nullptr);
 }
 
 TEST_F(AccessibleViewTest, WindowIsAWindowNamedByItsTitleAndHandlesAreNamed)
