@@ -2,7 +2,6 @@
 #include "app/AboutWindow.h"
 
 #include <algorithm>
-#include <iterator>
 #include <string>
 
 #include "platform/app/AppDefs.h"
@@ -19,16 +18,20 @@ struct AboutLine {
 	const char* text;
 	const BFont* font;
 	float size;
+	// The label the line belongs to: the name and the version make one, which screen readers
+	// say as they say a sentence (they pass over labels of a word or two, as those of controls).
+	int32 label;
 };
 
 const std::string sVersionLine = std::string("Version ") + NUMILO_VERSION;
 const AboutLine sLines[] = {
-    {"Numilo", be_bold_font, 18},
-    {sVersionLine.c_str(), be_plain_font, 12},
+    {"Numilo", be_bold_font, 18, 0},
+    {sVersionLine.c_str(), be_plain_font, 12, 0},
     {"A small desk calculator with a keypad, the clipboard and key click sounds.", be_plain_font,
-     12},
-    {"Free software under the MIT licence, copyright The Numilo authors.", be_plain_font, 12},
+     12, 1},
+    {"Free software under the MIT licence, copyright The Numilo authors.", be_plain_font, 12, 2},
 };
+constexpr int32 kLabels = 3;
 
 constexpr float kMargin = 16;
 constexpr float kLineSpacing = 1.6f;
@@ -77,25 +80,35 @@ public:
 		}
 	}
 
-	int32 CountAccessibleChildren() const override { return int32(std::size(sLines)); }
+	int32 CountAccessibleChildren() const override { return kLabels; }
 	bool GetAccessibleChild(int32 index, accessible_child* child) const override
 	{
-		if (index < 0 || index >= CountAccessibleChildren())
+		if (index < 0 || index >= kLabels)
 			return false;
-		const AboutLine& line = sLines[index];
+		child->role = B_ACCESSIBLE_LABEL;
+		for (const AboutLine& line : sLines) {
+			if (line.label != index)
+				continue;
+			if (child->name.Length() > 0)
+				child->name.Append("\n");
+			child->name.Append(line.text);
+			child->frame = child->frame.IsValid() ? child->frame | Frame(line) : Frame(line);
+		}
+		return true;
+	}
+
+private:
+	static BRect Frame(const AboutLine& line)
+	{
 		BFont font(*line.font);
 		font.SetSize(line.size);
 		font_height height;
 		font.GetHeight(&height);
 		const float baseline = Baseline(line);
-		child->role = B_ACCESSIBLE_LABEL;
-		child->name = line.text;
-		child->frame = BRect(kMargin, baseline - height.ascent,
-		                     kMargin + font.StringWidth(line.text), baseline + height.descent);
-		return true;
+		return BRect(kMargin, baseline - height.ascent, kMargin + font.StringWidth(line.text),
+		             baseline + height.descent);
 	}
 
-private:
 	static float Baseline(const AboutLine& of)
 	{
 		float baseline = kMargin;

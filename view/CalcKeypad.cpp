@@ -106,6 +106,17 @@ int32 CalcKeypad::IndexOfKeyByte(uint8 byte) const
 	return -1;
 }
 
+std::string CalcKeypad::KeyBytesOf(int32 index) const
+{
+	// A typed character of more than one byte presses nothing.
+	std::string bytes;
+	for (int byte = 1; byte < 0x80; byte++) {
+		if (IndexOfKeyByte(uint8(byte)) == index)
+			bytes += char(byte);
+	}
+	return bytes;
+}
+
 const char* CalcKeypad::SpokenName(const char* label)
 {
 	for (const SpokenLabel& spoken : sSpokenLabels) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/support/SupportDefs.h"
 
@@ -31,6 +32,8 @@ public:
 	// press the keys they stand for ("BS", "=", "C", "(", ")"), any other byte the first key
 	// whose keyboard character it is.
 	int32 IndexOfKeyByte(uint8 byte) const;
+	// Every byte of one character that presses the key at index, in ascending order.
+	std::string KeyBytesOf(int32 index) const;
 
 	// What a screen reader says for a key: a word for the keys whose label is an abbreviation
 	// or a sign read badly aloud ("BS" is "Backspace", "C" "Clear", "=" "Equals"), else the

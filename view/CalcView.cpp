@@ -721,3 +721,11 @@ void CalcView::PerformAccessibleAction(int32 index, uint32 action)
 	MakeFocus(true);
 	PressKey(key);
 }
+
+BString CalcView::AccessibleChildKeys(int32 index) const
+{
+	const int32 key = index - kFirstKeyChild;
+	if (key < 0 || key >= fKeypad->CountKeys())
+		return BString();
+	return BString(fKeypad->KeyBytesOf(key).c_str());
+}

@@ -49,11 +49,12 @@ public:
 	// To assistive technology the view is "Calculator", a panel of its display strip (child
 	// 0, read-only text holding the display text) and its keys (children 1 on, in reading
 	// order, push buttons named as CalcKeypad::SpokenName says); pressing a key does what a
-	// click on it does.
+	// click on it does, and its keys are those that KeyDown maps to it.
 	int32 CountAccessibleChildren() const override;
 	bool GetAccessibleChild(int32 index, accessible_child* child) const override;
 	BString AccessibleChildText(int32 index) const override;
 	void PerformAccessibleAction(int32 index, uint32 action) override;
+	BString AccessibleChildKeys(int32 index) const override;
 
 	static BArchivable* Instantiate(BMessage* archive);
 	// Readies the sound output and decodes the feedback sounds, after the first frame, so that

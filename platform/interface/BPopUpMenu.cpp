@@ -42,9 +42,8 @@ BMenuItem* BPopUpMenu::Go(BPoint screenPoint, bool deliversMessage, bool, bool a
 	                   static_cast<int>(std::floor(screenPoint.y + 0.5f)));
 	// Opened from the keyboard, the menu starts at its first item, which a screen reader then
 	// says at once; opened by a click, it starts with none, under the pointer.
-	if (QGuiApplication::mouseButtons() == Qt::NoButton && !menu.actions().isEmpty()) {
+	if (QGuiApplication::mouseButtons() == Qt::NoButton && !menu.actions().isEmpty())
 		QTimer::singleShot(0, &menu, [&menu] { menu.setActiveAction(menu.actions().first()); });
-	}
 	const QAction* chosen = menu.exec(where);
 	BMenuItem* item = chosen != nullptr ? ItemAt(chosen->data().toInt()) : nullptr;
 	if (item == nullptr)

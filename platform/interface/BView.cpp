@@ -417,6 +417,11 @@ void BView::PerformAccessibleAction(int32, uint32)
 {
 }
 
+BString BView::AccessibleChildKeys(int32) const
+{
+	return BString();
+}
+
 void BView::AccessibleChildrenChanged()
 {
 	if (ViewAdapter* adapter = fPrivate->Adapter())

@@ -145,11 +145,15 @@ public:
 	virtual BString AccessibleChildText(int32 index) const;
 	// Performs one of the child's actions (B_ACCESSIBLE_PRESS) as the user would.
 	virtual void PerformAccessibleAction(int32 index, uint32 action);
+	// The typed keys that press the child, one byte each as KeyDown gets them (B_ENTER,
+	// B_BACKSPACE, characters), for assistive technology to name its key bindings.
+	virtual BString AccessibleChildKeys(int32 index) const;
 	// Tell the platform, after the change, that children came or went or changed their name,
 	// description, frame or state, or that the text of one changed and why; it tells whoever
 	// listens.
 	void AccessibleChildrenChanged();
-	void AccessibleTextChanged(int32 index, accessible_text_change cause = B_ACCESSIBLE_TEXT_EDITED);
+	void AccessibleTextChanged(int32 index,
+	                           accessible_text_change cause = B_ACCESSIBLE_TEXT_EDITED);
 	// The view's own name and description for assistive technology.
 	void SetAccessibleName(const char* name);
 	void SetAccessibleDescription(const char* description);

@@ -15,9 +15,8 @@ public:
 
 	// Hides what was said before, then shows text.
 	void Say(const QString& text);
-	// Hides what was said, so that it is no longer found among the view's parts.
+	// Hides what was said, which the next edit makes stale.
 	void Hide();
-	bool IsShowing() const { return fShowing; }
 
 	bool isValid() const override { return true; }
 	QObject* object() const override { return nullptr; }

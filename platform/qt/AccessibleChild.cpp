@@ -1,7 +1,7 @@
 // Implemented: the accessible interface of a described part: name, description, rectangle in
-// screen pixels, role (push button, text, label), state, the press action, and the text interface of
-// a read-only text with its characters' rectangles. Not implemented: selection, caret, hit
-// testing of characters, text attributes.
+// screen pixels, role (push button, text, label), state, the press action and its keys, and
+// the text interface of a read-only text with its characters' rectangles. Not implemented:
+// selection, caret, hit testing of characters, text attributes.
 #include "platform/qt/AccessibleChild.h"
 
 #include <QWidget>
@@ -9,11 +9,38 @@
 #include <algorithm>
 
 #include "platform/interface/BView.h"
+#include "platform/interface/InterfaceDefs.h"
 #include "platform/qt/FontMapping.h"
 #include "platform/qt/Geometry.h"
 #include "platform/qt/LaidOutText.h"
 #include "platform/qt/QtAccess.h"
 #include "platform/qt/ViewLock.h"
+
+namespace {
+
+// The names a key byte's keys have in the desktop's key bindings (X key names); a character is
+// its own name.
+QStringList KeyNames(uint8 byte)
+{
+	switch (byte) {
+	case B_ENTER:
+		return {QStringLiteral("Return"), QStringLiteral("KP_Enter")};
+	case B_BACKSPACE:
+		return {QStringLiteral("BackSpace")};
+	case B_LEFT_ARROW:
+		return {QStringLiteral("Left")};
+	case B_ESCAPE:
+		return {QStringLiteral("Escape")};
+	case B_SPACE:
+		return {QStringLiteral("space")};
+	default:
+		if (byte > B_SPACE && byte < B_DELETE)
+			return {QString(QLatin1Char(char(byte)))};
+		return {};
+	}
+}
+
+} // namespace
 
 AccessibleChild::AccessibleChild(BView* view, int32 index) : fView(view), fIndex(index)
 {
@@ -110,6 +137,21 @@ QStringList AccessibleChild::actionNames() const
 	return {pressAction()};
 }
 
+QStringList AccessibleChild::keyBindingsForAction(const QString& actionName) const
+{
+	if (!actionNames().contains(actionName))
+		return {};
+	BString keys;
+	{
+		ViewLock lock(fView);
+		keys = fView->AccessibleChildKeys(fIndex);
+	}
+	QStringList names;
+	for (int32 i = 0; i < keys.Length(); i++)
+		names += KeyNames(uint8(keys.String()[i]));
+	return names;
+}
+
 void AccessibleChild::doAction(const QString& actionName)
 {
 	if (!actionNames().contains(actionName))
@@ -141,9 +183,9 @@ QRect AccessibleChild::characterRect(int offset) const
 		return QRect();
 	font_height height;
 	line.font.GetHeight(&height);
-	const QRectF box(QPointF(line.end.x - startWidth * scale, line.end.y - height.ascent),
-	                 QPointF(line.end.x - widthFrom(offset + 1) * scale,
-	                         line.end.y + height.descent));
+	const QRectF box(
+	    QPointF(line.end.x - startWidth * scale, line.end.y - height.ascent),
+	    QPointF(line.end.x - widthFrom(offset + 1) * scale, line.end.y + height.descent));
 	const QWidget* widget = QtAccess::Widget(fView);
 	return box.toAlignedRect().translated(widget->mapToGlobal(QPoint(0, 0)));
 }

@@ -44,7 +44,9 @@ public:
 
 	QStringList actionNames() const override;
 	void doAction(const QString& actionName) override;
-	QStringList keyBindingsForAction(const QString&) const override { return {}; }
+	// The keys that press it, by their names in the desktop's key bindings ("Return",
+	// "BackSpace", "7").
+	QStringList keyBindingsForAction(const QString& actionName) const override;
 
 	void selection(int, int* startOffset, int* endOffset) const override;
 	int selectionCount() const override { return 0; }

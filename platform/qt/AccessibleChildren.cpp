@@ -102,9 +102,11 @@ void AccessibleChildren::Present(int index)
 			return;
 		text = QString::fromUtf8(fView->AccessibleChildText(index).String());
 	}
-	if (fAnnouncementId == 0)
+	if (fAnnouncementId == 0) {
 		fAnnouncementId =
 		    QAccessible::registerAccessibleInterface(new AccessibleAnnouncement(fWidget));
+		Announce(Announcement(), QAccessible::ObjectCreated);
+	}
 	static_cast<AccessibleAnnouncement*>(Announcement())->Say(text);
 }
 

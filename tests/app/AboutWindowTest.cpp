@@ -57,8 +57,7 @@ TEST_F(AboutWindowTest, OpensCentredInFrontOfTheCalculatorWithNameVersionAndLice
 	          QtAccess::Widget(fApp->MainWindow())->windowHandle());
 
 	// To a screen reader a dialog whose lines are labels, each over the line it names.
-	QAccessibleInterface* dialog =
-	    QAccessible::queryAccessibleInterface(QtAccess::Widget(about));
+	QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(QtAccess::Widget(about));
 	ASSERT_NE(dialog, nullptr);
 	EXPECT_EQ(dialog->role(), QAccessible::Dialog);
 	EXPECT_EQ(dialog->text(QAccessible::Name), "About Numilo");

@@ -4,10 +4,14 @@ one fact a line ("name: value", lists joined by "|"), for AccessibilityE2eTest:
 
   listening  "yes" once it listens to the bus's events; the calculator is started then
   keys       the names of the push buttons in the calculator's panel
+  bindings   the key bindings of the Equals, Clear, Backspace and 7 keys' press actions
   display    the display's text after "7", "+", "2", "Equals" were pressed by their actions
   announced  the texts the display announced as inserted meanwhile
-  menu       the items of the menu that Shift+F10 opened (the first one reached with Down)
-  options    the names of the controls of the "Options" window that its item opened
+  presented  the names of the notifications that showed meanwhile
+  placed     for each character of the display, whether it has extents inside the display's
+  first      the menu item active as soon as Shift+F10 opened the menu
+  menu       the items of that menu
+  options    the names of the controls of the "Options" dialog that its item opened
 
 Every wait polls the bus until what it waits for is there or its time is up; a fact that never
 came is printed empty. Needs DISPLAY, DBUS_SESSION_BUS_ADDRESS, python3-pyatspi and xdotool.
@@ -84,11 +88,16 @@ def report(name, values):
 
 def main():
     announced = []
+    presented = []
     focused = []
 
     def on_text(event):
         if event.source.name == "Display":
             announced.append(str(event.any_data))
+
+    def on_showing(event):
+        if event.detail1 == 1 and event.source.getRoleName() == "notification":
+            presented.append(event.source.name)
 
     def on_focus(event):
         if event.detail1 == 1 and event.source.getRoleName() == "menu item":
@@ -96,6 +105,7 @@ def main():
 
     pyatspi.Registry.registerEventListener(on_text, "object:text-changed:insert")
     pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
+    pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
     # A program sends only the events someone listens for, as the registry tells it when it
     # starts: the calculator is started after this line.
     report("listening", ["yes"])
@@ -107,6 +117,8 @@ def main():
     buttons = [child for child in children(panel) if child.getRoleName() == "push button"]
     report("keys", [key.name for key in buttons])
     keys = {key.name: key for key in buttons}
+    report("bindings", [f"{name}={keys[name].queryAction().getKeyBinding(0)}"
+                        for name in ["Equals", "Clear", "Backspace", "7"] if name in keys])
 
     display = find(panel, "text", "Display")
     for name in ["7", "+", "2", "Equals"]:
@@ -117,6 +129,16 @@ def main():
     report("display", [text.getText(0, -1)])
     wait_for(lambda: announced[-1:] == [" 9"])
     report("announced", announced)
+    wait_for(lambda: presented)
+    report("presented", presented)
+    strip = display.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+
+    def inside(offset):
+        x, y, width, height = text.getCharacterExtents(offset, pyatspi.DESKTOP_COORDS)
+        return (width > 0 and height > 0 and strip.x <= x and x + width <= strip.x + strip.width
+                and strip.y <= y and y + height <= strip.y + strip.height)
+
+    report("placed", ["yes" if inside(offset) else "no" for offset in range(text.characterCount)])
 
     # The keys go to the view once its window is active and it has the focus.
     shown = lambda: xdotool("search", "--onlyvisible", "--class", "^numilo$").split()
@@ -125,18 +147,19 @@ def main():
     wait_for(lambda: panel.getState().contains(pyatspi.STATE_FOCUSED))
     windows = len(shown())
     xdotool("key", "shift+F10")
-    # The menu is a window of the program's own class; Down then moves through its items, once
-    # it has the keyboard.
+    # The menu is a window of the program's own class, opened at its first item; Down then
+    # moves through its items, once it has the keyboard.
     item = None
     if wait_for(lambda: len(shown()) > windows):
-        item = press_until("Down", lambda: focused[-1:] and focused[-1])
+        item = wait_for(lambda: focused[-1:] and focused[-1])
+    report("first", [item.name] if item else [])
     report("menu", [child.name for child in children(item.parent)] if item else [])
     if item is None:
         return
 
     press_until("Down", lambda: focused[-1].name == "Options...")
     xdotool("key", "Return")
-    options = wait_for(lambda: find(app, "frame", "Options", depth=0))
+    options = wait_for(lambda: find(app, "dialog", "Options", depth=0))
     controls = []
     if options is not None:
         wait_for(lambda: options.childCount >= 4)

@@ -58,6 +58,13 @@ public:
 	{
 		return index == 0 ? BString(text.c_str()) : BString();
 	}
+	// The last button is pressed by Enter, Backspace, Left, Escape, Space and "=" too.
+	BString AccessibleChildKeys(int32 index) const override
+	{
+		if (index == int32(fButtons.size()))
+			return BString("\n\x08\x1c\x1b =");
+		return index > 0 ? BString(fButtons[size_t(index - 1)].substr(0, 1).c_str()) : BString();
+	}
 	void PerformAccessibleAction(int32 index, uint32 action) override
 	{
 		actions.emplace_back(index, action);
@@ -172,11 +179,25 @@ TEST_F(AccessibleViewTest, PressActionReachesTheHookWithTheWindowLocked)
 	EXPECT_FALSE(fWindow->IsLocked());
 }
 
+TEST_F(AccessibleViewTest, PressActionNamesEveryKeyThatPressesThePart)
+{
+	const QString press = QAccessibleActionInterface::pressAction();
+	EXPECT_EQ(Child(1)->actionInterface()->keyBindingsForAction(press), QStringList{"7"});
+	EXPECT_EQ(Child(3)->actionInterface()->keyBindingsForAction(press),
+	          (QStringList{"Return", "KP_Enter", "BackSpace", "Left", "Escape", "space", "="}));
+	EXPECT_TRUE(Child(3)->actionInterface()->keyBindingsForAction("toggle").isEmpty());
+	EXPECT_TRUE(Child(0)->actionInterface()->keyBindingsForAction(press).isEmpty());
+}
+
 TEST_F(AccessibleViewTest, DisabledPartOffersNoAction)
 {
 	fView->disabled = 3;
 	EXPECT_TRUE(Child(3)->state().disabled);
 	EXPECT_TRUE(Child(3)->actionInterface()->actionNames().isEmpty());
+	EXPECT_TRUE(Child(3)
+	                ->actionInterface()
+	                ->keyBindingsForAction(QAccessibleActionInterface::pressAction())
+	                .isEmpty());
 	Child(3)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
 	EXPECT_TRUE(fView->actions.empty());
 	EXPECT_FALSE(Child(2)->state().disabled);
@@ -286,7 +307,8 @@ TEST_F(AccessibleViewTest, AResultShowsAsANotificationEachTimeAndAnEditHidesIt)
 	ASSERT_EQ(fAccessible->childCount(), parts + 1) << "the notification comes after the parts";
 	QAccessibleInterface* notification = Child(parts);
 	EXPECT_EQ(recorder.events.back().target, notification);
-	EXPECT_EQ(types(), (Events{QAccessible::NameChanged, QAccessible::ObjectShow}))
+	EXPECT_EQ(types(), (Events{QAccessible::ObjectCreated, QAccessible::NameChanged,
+	                           QAccessible::ObjectShow}))
 	    << "a text nobody asked for changes nothing else";
 	EXPECT_EQ(notification->role(), QAccessible::Notification);
 	EXPECT_EQ(notification->text(QAccessible::Name), " 15");
@@ -360,10 +382,14 @@ TEST_F(AccessibleViewTest, PartsOfADeletedViewAreDeleted)
 {
 	const QAccessible::Id strip = QAccessible::uniqueId(Child(0));
 	const QAccessible::Id button = QAccessible::uniqueId(Child(1));
+	fView->AccessibleTextChanged(0, B_ACCESSIBLE_TEXT_RESULT);
+	const QAccessible::Id notification =
+	    QAccessible::uniqueId(Child(fAccessible->childCount() - 1));
 	delete fWindow;
 	fWindow = nullptr;
 	EXPECT_EQ(QAccessible::accessibleInterface(strip), nullptr);
 	EXPECT_EQ(QAccessible::accessibleInterface(button), nullptr);
+	EXPECT_EQ(QAccessible::accessibleInterface(notification), nullptr);
 }
 
 TEST_F(AccessibleViewTest, WindowIsAWindowNamedByItsTitleAndHandlesAreNamed)

@@ -140,6 +140,30 @@ TEST_F(CalcAccessibilityTest, KeysFollowTheViewsSize)
 	EXPECT_EQ(key->rect(), OnScreen(QRect(88, 56 + 56, 88, 56)));
 }
 
+TEST_F(CalcAccessibilityTest, EachKeysActionNamesTheKeysThatTypeIt)
+{
+	const struct {
+		const char* key;
+		QStringList keys;
+	} bindings[] = {
+	    {"Equals", {"Return", "KP_Enter", "="}},
+	    {"Clear", {"Escape", "space", "C", "c"}},
+	    {"Backspace", {"BackSpace", "Left"}},
+	    {"(", {"(", "[", "{"}},
+	    {".", {",", "."}},
+	    {"7", {"7"}},
+	    {"*", {"*"}},
+	};
+	for (const auto& binding : bindings) {
+		QAccessibleInterface* key = KeyNamed(binding.key);
+		ASSERT_NE(key, nullptr) << binding.key;
+		EXPECT_EQ(
+		    key->actionInterface()->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
+		    binding.keys)
+		    << binding.key;
+	}
+}
+
 TEST_F(CalcAccessibilityTest, PressActionPressesTheKeyAsAClickDoes)
 {
 	fView->MakeFocus(false);
@@ -209,12 +233,8 @@ TEST_F(CalcAccessibilityTest, EveryEvaluationPresentsItsResultOnceAndTypingTakes
 		const char* presented;
 	};
 	const Step steps[] = {
-	    {"7 + 2", nullptr},
-	    {"Equals", " 9"},
-	    {"Equals", " 9"},
-	    {"+", nullptr},
-	    {"Equals", "error!"},
-	    {"Clear 1 / 0 Equals", "error!"},
+	    {"7 + 2", nullptr}, {"Equals", " 9"},     {"Equals", " 9"},
+	    {"+", nullptr},     {"Equals", "error!"}, {"Clear 1 / 0 Equals", "error!"},
 	};
 	for (const Step& step : steps) {
 		SCOPED_TRACE(step.keys);

@@ -149,6 +149,21 @@ TEST_P(KeypadByteTest, ByteFindsItsKeyOnTheDefaultKeypad)
 		    << "byte " << int(GetParam().byte);
 }
 
+TEST(KeypadTest, KeyBytesAreEveryByteThatPressesTheKey)
+{
+	const CalcKeypad keypad(kDefaultDesc, 5, 4);
+	const struct {
+		const char* label;
+		std::string bytes;
+	} cases[] = {
+	    {"=", "\n="}, {"C", "\x1b Cc"}, {"BS", "\x08\x1c"}, {"(", "([{"},
+	    {")", ")]}"}, {".", ",."},      {"7", "7"},         {"+", "+"},
+	};
+	for (const auto& key : cases)
+		EXPECT_EQ(keypad.KeyBytesOf(keypad.IndexOfLabel(key.label)), key.bytes) << key.label;
+	EXPECT_EQ(CalcKeypad("SQRT 7", 5, 4).KeyBytesOf(0), "") << "a long label has no key";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Bytes, KeypadByteTest,
     ::testing::Values(ByteCase{B_BACKSPACE, "BS"}, ByteCase{B_LEFT_ARROW, "BS"},
