@@ -62,7 +62,9 @@ public:
 
 	void PressKey(int index);
 	void PressKey(const char* label);
-	void Evaluate();
+	// Evaluates the display text and shows the result, or "error!" (left for the caller to
+	// draw); true when it showed a result, false when it beeped or set "error!".
+	bool Evaluate();
 	void Cut();
 	void Copy();
 	// Appends the text of data's "text/plain" field to the display, or takes its "RGBColor"
@@ -114,8 +116,6 @@ private:
 	void ParseCalcDesc(const char* calcDesc);
 	void CreatePopUpMenu();
 	void BecomeAccessible();
-	// Evaluate: true when it showed a result, false when it beeped or left "error!" undrawn.
-	bool EvaluateAndShow();
 	// Shows the new display text at once and tells assistive technology of it.
 	void DisplayTextChanged();
 	void DrawDisplay(BRect updateRect, const Geometry& layout);
