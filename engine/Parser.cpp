@@ -21,7 +21,6 @@
 #include <iterator>
 #include <locale.h>
 #include <new>
-#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -42,16 +41,10 @@ struct ParseState {
 	}
 };
 
-// The names of a long variable list by hash, so that each lookup costs the same.
-struct NameIndex {
-	std::unordered_map<std::string_view, int32_t> names;
-};
-
 namespace {
 
 constexpr int16_t kUnaryPriority = 5;
 constexpr double kRandomScale = 1.0 / 2147483647.0;
-constexpr int32_t kIndexedNames = 16; // from this many variables on, names are looked up by hash
 
 [[noreturn]] void Raise(ParseErrorType type, short start, short end)
 {
@@ -909,7 +902,6 @@ FunctionInterpreter::FunctionInterpreter(ParseInfo* info)
 		fRoot = root.node.release();
 	} catch (...) {
 		fParse = nullptr;
-		ReleaseVariables();
 		throw;
 	}
 	fParse = nullptr;
@@ -917,7 +909,6 @@ FunctionInterpreter::FunctionInterpreter(ParseInfo* info)
 
 FunctionInterpreter::~FunctionInterpreter()
 {
-	ReleaseVariables();
 	delete fRoot;
 }
 
@@ -928,90 +919,55 @@ double FunctionInterpreter::Evaluate()
 	return fValue;
 }
 
-void FunctionInterpreter::ReleaseVariables()
-{
-	for (int32_t i = 0; i < fVariableCount; i++)
-		std::free(fVariables[i].name);
-	std::free(fVariables);
-	fVariables = nullptr;
-	fVariableCount = 0;
-	fVariableCapacity = 0;
-}
-
 // The index of the span's name, in order of first appearance; a new name gets a new entry.
 int32_t FunctionInterpreter::AddVariable(ParseInfo* span)
 {
-	const std::string_view name(span->first, span->last - span->first + 1);
-	if (fVariableCount < kIndexedNames) {
-		for (int32_t i = 0; i < fVariableCount; i++) {
-			if (name == fVariables[i].name)
-				return i;
-		}
-	} else {
-		const auto found = fNameIndex->names.find(name);
-		if (found != fNameIndex->names.end())
-			return found->second;
-	}
-	const int32_t index = fVariableCount;
+	std::string name;
+	OrOutOfMemory([&] { name.assign(span->first, span->last - span->first + 1); });
+	const auto found = fIndexOfName.find(name);
+	if (found != fIndexOfName.end())
+		return found->second;
+	const int32_t index = GetNumberOfVariables();
 	AddVariableToList(span);
 	return index;
 }
 
 double FunctionInterpreter::GetVariableValue(int index)
 {
-	return (index >= 0 && index < fVariableCount) ? fVariables[index].value : 0.0;
+	return (index >= 0 && index < GetNumberOfVariables()) ? fVariables[index].value : 0.0;
 }
 
 int32_t FunctionInterpreter::GetNumberOfVariables()
 {
-	return fVariableCount;
+	return static_cast<int32_t>(fVariables.size());
 }
 
 const char* FunctionInterpreter::GetVariableName(int index)
 {
-	return (index >= 0 && index < fVariableCount) ? fVariables[index].name : nullptr;
+	return (index >= 0 && index < GetNumberOfVariables()) ? fVariables[index].name.c_str()
+	                                                      : nullptr;
 }
 
 bool FunctionInterpreter::SetVariableValue(double value, int index)
 {
-	if (index < 0 || index >= fVariableCount)
+	if (index < 0 || index >= GetNumberOfVariables())
 		return false;
 	fVariables[index].value = value;
 	return true;
 }
 
-// Appends an entry for the span's name; on a failed allocation the list stays as it was.
+// Appends an entry for the span's name; on a failed allocation the list stays as it was. A name
+// already listed keeps its first index.
 void FunctionInterpreter::AddVariableToList(ParseInfo* span)
 {
-	const size_t length = span->last - span->first + 1;
-	if (fVariableCount == fVariableCapacity) {
-		const int32_t capacity = fVariableCapacity == 0 ? 4 : fVariableCapacity * 2;
-		void* grown = std::realloc(fVariables, capacity * sizeof(VariableEntry));
-		if (grown == nullptr)
-			ThrowError(kOutOfMemory, 0, 0);
-		fVariables = static_cast<VariableEntry*>(grown);
-		fVariableCapacity = capacity;
-	}
-	char* name = static_cast<char*>(std::malloc(length + 1));
-	if (name == nullptr)
-		ThrowError(kOutOfMemory, 0, 0);
-	std::memcpy(name, span->first, length);
-	name[length] = '\0';
-	const int32_t index = fVariableCount;
-	try {
-		OrOutOfMemory([&] {
-			if (index + 1 == kIndexedNames) {
-				fNameIndex = std::make_unique<NameIndex>();
-				for (int32_t i = 0; i < index; i++)
-					fNameIndex->names.emplace(fVariables[i].name, i);
-			}
-			if (index + 1 >= kIndexedNames)
-				fNameIndex->names.emplace(std::string_view(name, length), index);
-		});
-	} catch (...) {
-		std::free(name);
-		throw;
-	}
-	fVariables[index] = VariableEntry{name, 0.0};
-	fVariableCount++;
+	const int32_t index = GetNumberOfVariables();
+	OrOutOfMemory([&] {
+		fVariables.push_back({std::string(span->first, span->last - span->first + 1), 0.0});
+		try {
+			fIndexOfName.try_emplace(fVariables.back().name, index);
+		} catch (...) {
+			fVariables.pop_back();
+			throw;
+		}
+	});
 }

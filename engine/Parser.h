@@ -5,11 +5,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 class FunctionInterpreter;
 class Parser;
-struct NameIndex;
 struct ParseState;
 
 // A span of the expression text; first and last are inclusive, the span is empty when last < first.
@@ -324,7 +326,7 @@ private:
 };
 
 struct VariableEntry {
-	char* name;
+	std::string name;
 	double value;
 };
 
@@ -351,15 +353,13 @@ public:
 private:
 	friend struct ParseState;
 
-	void ReleaseVariables();
-
 	Parser* fRoot = nullptr;
 	double fValue = 0.0;
-	VariableEntry* fVariables = nullptr;
-	int32_t fVariableCount = 0;
-	int32_t fVariableCapacity = 0;
-	ParseState* fParse = nullptr;          // the parse under way, while the constructor runs
-	std::unique_ptr<NameIndex> fNameIndex; // made once there are many names
+	// In order of first appearance; a deque, so that a name's text stays where it is as the
+	// list grows.
+	std::deque<VariableEntry> fVariables;
+	std::unordered_map<std::string, int32_t> fIndexOfName;
+	ParseState* fParse = nullptr; // the parse under way, while the constructor runs
 };
 
 #endif // NUMILO_ENGINE_PARSER_H

@@ -292,7 +292,7 @@ void CalcView::PressKey(int index)
 		if (key.code[0] == '\n') {
 			// A result is on the strip already; drawing it again would only cost the key its
 			// time. Only an error, told to assistive technology already, is left to draw.
-			if (!EvaluateAndShow())
+			if (!Evaluate())
 				Draw(DisplayRect());
 			return;
 		}
@@ -358,12 +358,7 @@ const char* CalcView::KeypadFace() const
 	return face;
 }
 
-void CalcView::Evaluate()
-{
-	EvaluateAndShow();
-}
-
-bool CalcView::EvaluateAndShow()
+bool CalcView::Evaluate()
 {
 	if (fDisplayText->IsEmpty()) {
 		beep();

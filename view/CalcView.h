@@ -63,7 +63,9 @@ public:
 
 	void PressKey(int index);
 	void PressKey(const char* label);
-	void Evaluate();
+	// Evaluates the display text and shows the result, or "error!" (left for the caller to
+	// draw); true when it showed a result, false when it beeped or set "error!".
+	bool Evaluate();
 	void Cut();
 	void Copy();
 	// Appends the text of data's "text/plain" field to the display, or takes its "RGBColor"
@@ -115,8 +117,6 @@ private:
 	void ParseCalcDesc(const char* calcDesc);
 	void CreatePopUpMenu();
 	void BecomeAccessible();
-	// Evaluate: true when it showed a result, false when it beeped or left "error!" undrawn.
-	bool EvaluateAndShow();
 	// Copy: true when the display text is on the clipboard, false after a beep.
 	bool CopyDisplayText();
 	// Shows the new display text at once and tells assistive technology of it and why.

@@ -19,7 +19,6 @@ public:
 	uint32 Command() const;
 
 	BHandler* Target() const { return fTarget; }
-	void SetTarget(BHandler* target) { fTarget = target; }
 
 	// Posts a copy of message (the invoker's own when null) to the target's looper for the
 	// target. B_BAD_VALUE without a message, B_BAD_VALUE without a target in a looper.

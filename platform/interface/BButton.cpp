@@ -42,12 +42,6 @@ void BButton::MakeDefault(bool flag)
 		window->SetDefaultButton(nullptr);
 }
 
-void BButton::SetLabel(const char* label)
-{
-	BControl::SetLabel(label);
-	PushButton(this)->setText(LabelText(Label()));
-}
-
 void BButton::AttachedToWindow()
 {
 	if (fIsDefault)

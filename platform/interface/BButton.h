@@ -16,7 +16,6 @@ public:
 	virtual void MakeDefault(bool flag);
 	bool IsDefault() const { return fIsDefault; }
 
-	void SetLabel(const char* label) override;
 	void AttachedToWindow() override;
 
 private:

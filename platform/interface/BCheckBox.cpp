@@ -39,9 +39,3 @@ void BCheckBox::SetValue(int32 value)
 	BControl::SetValue(on ? B_CONTROL_ON : B_CONTROL_OFF);
 	CheckBox(this)->setChecked(on);
 }
-
-void BCheckBox::SetLabel(const char* label)
-{
-	BControl::SetLabel(label);
-	CheckBox(this)->setText(LabelText(Label()));
-}

@@ -13,5 +13,4 @@ public:
 
 	// Any value other than B_CONTROL_OFF checks the box and reads back as B_CONTROL_ON.
 	void SetValue(int32 value) override;
-	void SetLabel(const char* label) override;
 };

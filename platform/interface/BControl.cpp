@@ -16,11 +16,6 @@ BControl::BControl(BRect frame, const char* name, const char* label, BMessage* m
 
 BControl::~BControl() = default;
 
-void BControl::SetLabel(const char* label)
-{
-	fLabel = label != nullptr ? label : "";
-}
-
 void BControl::SetValue(int32 value)
 {
 	fValue = value;

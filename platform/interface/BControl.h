@@ -14,7 +14,6 @@ public:
 	~BControl() override;
 
 	const char* Label() const { return fLabel.c_str(); }
-	virtual void SetLabel(const char* label);
 	int32 Value() const { return fValue; }
 	virtual void SetValue(int32 value);
 

@@ -25,17 +25,6 @@ bool BMenu::AddItem(BMenuItem* item)
 	return true;
 }
 
-bool BMenu::RemoveItem(BMenuItem* item)
-{
-	const int32 index = IndexOf(item);
-	if (index < 0)
-		return false;
-	fItems[index].release();
-	fItems.erase(fItems.begin() + index);
-	item->fMenu = nullptr;
-	return true;
-}
-
 int32 BMenu::CountItems() const
 {
 	return static_cast<int32>(fItems.size());

@@ -24,7 +24,6 @@ public:
 	// Takes ownership of item; false when it is null or already in a menu.
 	bool AddItem(BMenuItem* item);
 	// Gives the item back to the caller.
-	bool RemoveItem(BMenuItem* item);
 	int32 CountItems() const;
 	BMenuItem* ItemAt(int32 index) const;
 	int32 IndexOf(const BMenuItem* item) const;

@@ -11,11 +11,6 @@ BMenuItem::BMenuItem(const char* label, BMessage* message)
 
 BMenuItem::~BMenuItem() = default;
 
-void BMenuItem::SetLabel(const char* label)
-{
-	fLabel = label != nullptr ? label : "";
-}
-
 void BMenuItem::SetMarked(bool marked)
 {
 	fMarked = marked;

@@ -14,7 +14,6 @@ public:
 	~BMenuItem() override;
 
 	const char* Label() const { return fLabel.c_str(); }
-	void SetLabel(const char* label);
 	// The menu that holds the item, or null.
 	BMenu* Menu() const { return fMenu; }
 	// A marked item shows a check mark; in a radio-mode menu choosing an item marks it alone.

@@ -1,6 +1,6 @@
 // Implemented: Go as a QMenu built from the items and run synchronously at the point, from the
-// keyboard with its first item active; marking in radio mode, delivery of the chosen item's
-// message. Not offered: asynchronous pop-ups.
+// keyboard with its first item active; marking in radio mode. Not offered: delivery of the
+// chosen item's message, asynchronous pop-ups.
 #include "platform/interface/BPopUpMenu.h"
 
 #include <QAction>
@@ -25,7 +25,9 @@ BPopUpMenu::~BPopUpMenu() = default;
 
 BMenuItem* BPopUpMenu::Go(BPoint screenPoint, bool deliversMessage, bool, bool async)
 {
+	assert(!deliversMessage && "Go delivers no message: send the chosen item's message yourself");
 	assert(!async && "asynchronous pop-up menus are not offered: call Go with async false");
+	(void)deliversMessage;
 	(void)async;
 	QMenu menu;
 	QActionGroup group(&menu);
@@ -50,7 +52,5 @@ BMenuItem* BPopUpMenu::Go(BPoint screenPoint, bool deliversMessage, bool, bool a
 		return nullptr;
 	if (IsRadioMode())
 		item->SetMarked(true);
-	if (deliversMessage)
-		item->Invoke();
 	return item;
 }

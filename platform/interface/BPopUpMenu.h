@@ -13,10 +13,11 @@ public:
 	~BPopUpMenu() override;
 
 	// Opens the menu as a real Qt menu at screenPoint and returns, once it closes, the chosen
-	// item, or null when it was closed without a choice. With deliversMessage the chosen item
-	// also sends its message to its target. The menu stays open after the click that opened it
-	// is released, whatever openAnyway says. Opened while no mouse button is down (from the
-	// keyboard), its first item is active. async must be false: Go always runs synchronously.
+	// item, or null when it was closed without a choice. The menu stays open after the click
+	// that opened it is released, whatever openAnyway says. Opened while no mouse button is
+	// down (from the keyboard), its first item is active. deliversMessage and async must be
+	// false (debug builds assert): the caller handles the choice, and Go always runs
+	// synchronously.
 	BMenuItem* Go(BPoint screenPoint, bool deliversMessage = false, bool openAnyway = false,
 	              bool async = false);
 };

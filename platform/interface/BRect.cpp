@@ -28,24 +28,10 @@ void BRect::InsetBy(float dx, float dy)
 	bottom -= dy;
 }
 
-BRect BRect::OffsetByCopy(float dx, float dy) const
-{
-	BRect copy = *this;
-	copy.OffsetBy(dx, dy);
-	return copy;
-}
-
 BRect BRect::OffsetToCopy(float x, float y) const
 {
 	BRect copy = *this;
 	copy.OffsetTo(x, y);
-	return copy;
-}
-
-BRect BRect::InsetByCopy(float dx, float dy) const
-{
-	BRect copy = *this;
-	copy.InsetBy(dx, dy);
 	return copy;
 }
 

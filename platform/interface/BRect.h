@@ -46,9 +46,7 @@ public:
 	// Moves every edge inwards by dx and dy (outwards when negative).
 	void InsetBy(float dx, float dy);
 	void InsetBy(BPoint inset) { InsetBy(inset.x, inset.y); }
-	BRect OffsetByCopy(float dx, float dy) const;
 	BRect OffsetToCopy(float x, float y) const;
-	BRect InsetByCopy(float dx, float dy) const;
 
 	bool Contains(BPoint point) const;
 	bool Contains(const BRect& rect) const;

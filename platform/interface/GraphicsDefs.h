@@ -10,14 +10,6 @@ struct rgb_color {
 	uint8 blue = 0;
 	uint8 alpha = 255;
 
-	constexpr rgb_color& set_to(uint8 r, uint8 g, uint8 b, uint8 a = 255)
-	{
-		red = r;
-		green = g;
-		blue = b;
-		alpha = a;
-		return *this;
-	}
 	constexpr bool operator==(const rgb_color& other) const = default;
 };
 

@@ -128,7 +128,7 @@ private:
 	// through this reference: a copy would paint into pixels of its own.
 	QImage& DeviceView();
 	// A painter on DeviceView(), without clip or transform. It is begun at its first use and
-	// kept, since beginning one on an image costs a third of what a key draws with it, and ended
+	// kept, since beginning one on an image costs much of what a key draws with it, and ended
 	// before the pixels it paints go away (a resize, a detach) or the image does.
 	QPainter& DevicePainter();
 	// The device pixels a painting confined to units may touch, antialiasing included.

@@ -28,12 +28,12 @@
 namespace {
 
 // The first strong character, which sets the paragraph's direction, is looked for in this much
-// of a text's start; a text without one there runs left to right. A look costs about a
-// millisecond a megabyte.
+// of a text's start; a text without one there runs left to right. The bound keeps the look short
+// on any text the display can hold.
 constexpr size_t kDirectionBytes = 1 << 20;
 // Of a long text at most this much of each end is looked at and laid out, and a text up to twice
-// as long is laid out whole where no cut is found: 64 KiB of right-to-left text take about 30 ms
-// of Qt's layout and drawing. The cuts above are looked for within it.
+// as long is laid out whole where no cut is found, which Qt's layout and drawing still do within
+// a key's time. The cuts above are looked for within it.
 constexpr size_t kSideBytes = 32 << 10;
 // The first part tried; it grows by doubling until it is wide enough.
 constexpr qsizetype kFirstWindow = 256;

@@ -90,18 +90,6 @@ bool BEntry::Exists() const
 	return fStatus == B_OK && StatLink(fPath, &info);
 }
 
-bool BEntry::IsFile() const
-{
-	struct stat info;
-	return fStatus == B_OK && StatLink(fPath, &info) && S_ISREG(info.st_mode);
-}
-
-bool BEntry::IsSymLink() const
-{
-	struct stat info;
-	return fStatus == B_OK && StatLink(fPath, &info) && S_ISLNK(info.st_mode);
-}
-
 status_t BEntry::GetRef(entry_ref* ref) const
 {
 	if (ref == nullptr)

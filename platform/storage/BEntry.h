@@ -26,8 +26,6 @@ public:
 	void Unset();
 
 	bool Exists() const;
-	bool IsFile() const;
-	bool IsSymLink() const;
 	status_t GetRef(entry_ref* ref) const;
 	// Null when not initialised.
 	const char* Path() const;

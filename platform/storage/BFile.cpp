@@ -193,49 +193,6 @@ ssize_t BFile::Write(const void* buffer, size_t size)
 	return Result(count);
 }
 
-ssize_t BFile::ReadAt(off_t position, void* buffer, size_t size)
-{
-	if (fStatus != B_OK)
-		return fStatus;
-	if (!IsReadable())
-		return B_NOT_ALLOWED;
-	ssize_t count;
-	do
-		count = pread(fDescriptor, buffer, size, position);
-	while (count < 0 && errno == EINTR);
-	return Result(count);
-}
-
-off_t BFile::Seek(off_t position, seek_mode mode)
-{
-	if (fStatus != B_OK)
-		return fStatus;
-	int whence = mode == SEEK_FROM_CURRENT ? SEEK_CUR : mode == SEEK_FROM_END ? SEEK_END : SEEK_SET;
-	off_t result = lseek(fDescriptor, position, whence);
-	return result < 0 ? static_cast<off_t>(status_from_errno(errno)) : result;
-}
-
-off_t BFile::Position() const
-{
-	if (fStatus != B_OK)
-		return fStatus;
-	off_t result = lseek(fDescriptor, 0, SEEK_CUR);
-	return result < 0 ? static_cast<off_t>(status_from_errno(errno)) : result;
-}
-
-status_t BFile::GetSize(off_t* size) const
-{
-	if (size == nullptr)
-		return B_BAD_VALUE;
-	if (fStatus != B_OK)
-		return fStatus;
-	struct stat info;
-	if (fstat(fDescriptor, &info) != 0)
-		return status_from_errno(errno);
-	*size = info.st_size;
-	return B_OK;
-}
-
 status_t BFile::SetSize(off_t size)
 {
 	if (fStatus != B_OK)
@@ -243,11 +200,4 @@ status_t BFile::SetSize(off_t size)
 	if (!IsWritable())
 		return B_NOT_ALLOWED;
 	return ftruncate(fDescriptor, size) == 0 ? B_OK : status_from_errno(errno);
-}
-
-status_t BFile::Sync()
-{
-	if (fStatus != B_OK)
-		return fStatus;
-	return fsync(fDescriptor) == 0 ? B_OK : status_from_errno(errno);
 }

@@ -18,12 +18,6 @@ inline constexpr uint32 B_FAIL_IF_EXISTS = 0x0200; // with B_CREATE_FILE: B_FILE
 inline constexpr uint32 B_ERASE_FILE = 0x0400;     // empty an existing file
 inline constexpr uint32 B_OPEN_AT_END = 0x0800;    // every write appends
 
-enum seek_mode {
-	SEEK_FROM_START,
-	SEEK_FROM_CURRENT,
-	SEEK_FROM_END,
-};
-
 // Closing happens in the destructor, Unset and each SetTo. Not copyable; movable.
 class BFile : public BDataIO {
 public:
@@ -53,14 +47,7 @@ public:
 
 	ssize_t Read(void* buffer, size_t size) override;
 	ssize_t Write(const void* buffer, size_t size) override;
-	ssize_t ReadAt(off_t position, void* buffer, size_t size);
-	// The new position, or a negative status.
-	off_t Seek(off_t position, seek_mode mode);
-	off_t Position() const;
-	status_t GetSize(off_t* size) const;
 	status_t SetSize(off_t size);
-	// Flushes the file's data to the disk.
-	status_t Sync();
 
 private:
 	int fDescriptor = -1;

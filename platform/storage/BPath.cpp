@@ -44,8 +44,8 @@ std::string WorkingDirectory()
 }
 
 // The absolute, normalised form of text, without a trailing slash; empty when text is relative
-// and the working directory cannot be read. Written out rather than through std::filesystem:
-// a key click makes several of these, and the library's path objects cost ten times as much.
+// and the working directory cannot be read. Written out rather than through std::filesystem,
+// whose path objects a key click would make several of.
 std::string Normalise(std::string_view text)
 {
 	std::string normal;

@@ -42,13 +42,6 @@ BString& BString::operator=(char c)
 	return *this;
 }
 
-char BString::ByteAt(int32 index) const
-{
-	if (index < 0 || index >= Length())
-		return 0;
-	return fText[static_cast<size_t>(index)];
-}
-
 BString& BString::SetTo(const char* string)
 {
 	fText.assign(string == nullptr ? "" : string, SafeLength(string));

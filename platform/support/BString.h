@@ -25,8 +25,6 @@ public:
 	int32 Length() const { return static_cast<int32>(fText.size()); }
 	bool IsEmpty() const { return fText.empty(); }
 	// The byte at index, or 0 outside the string.
-	char ByteAt(int32 index) const;
-
 	BString& SetTo(const char* string);
 	// Takes at most maxLength bytes of string, fewer when a NUL comes first.
 	BString& SetTo(const char* string, int32 maxLength);

@@ -484,7 +484,18 @@ TEST_F(CalcE2eTest, SigtermWithTheOptionsDialogOpenStoresItsChange)
 	StartCalculator();
 	// The pop-up menu by keyboard; Up reaches its last item, "Options...".
 	Type({QStringLiteral("key"), QStringLiteral("shift+F10")});
-	QThread::msleep(300);
+	// The menu is a window of the calculator's own beside its main window.
+	const QString pid = QString::number(fCalc->processId());
+	QDeadlineTimer menuDeadline(10000);
+	while (QString::fromLatin1(fSession
+	                               ->Run(QStringLiteral("xdotool"),
+	                                     {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+	                                      QStringLiteral("--pid"), pid})
+	                               .output)
+	               .split('\n', Qt::SkipEmptyParts)
+	               .size() < 2 &&
+	       !menuDeadline.hasExpired())
+		QThread::msleep(20);
 	fSession->Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Up")});
 	fSession->Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
 	const auto dialog = fSession->Run(
@@ -549,8 +560,10 @@ TEST_F(CalcE2eTest, ClosingAMaximisedWindowStoresItsMaximisedFrame)
 	QDeadlineTimer deadline(10000);
 	while (WindowGeometry().width() < 500 && !deadline.hasExpired())
 		QThread::msleep(20);
-	QThread::msleep(300);
+	// Drawn at its new size, the keypad's bottom dark line lies on the window's last row.
 	const QRect maximised = WindowGeometry();
+	while (Pixel(maximised.width() / 2, maximised.height() - 1) != kDark && !deadline.hasExpired())
+		QThread::msleep(20);
 	ASSERT_GT(maximised.width(), 500) << "the window was not maximised";
 	ASSERT_TRUE(SendDeleteWindow(fSession->Display(), fWindowId.toULong()));
 	EXPECT_EQ(WaitForExit(), 0);

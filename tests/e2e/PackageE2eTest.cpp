@@ -20,9 +20,9 @@ namespace {
 const char* const sInstalledFiles[] = {
     "./usr/bin/numilo",
     "./usr/bin/numilo-shelf",
-    "./usr/lib/x86_64-linux-gnu/numilo/libnumilo_platform.so",
-    "./usr/lib/x86_64-linux-gnu/numilo/libnumilo_platform_core.so",
-    "./usr/lib/x86_64-linux-gnu/numilo/libnumilo_view.so",
+    "./" NUMILO_PACKAGE_LIBDIR "/libnumilo_platform.so",
+    "./" NUMILO_PACKAGE_LIBDIR "/libnumilo_platform_core.so",
+    "./" NUMILO_PACKAGE_LIBDIR "/libnumilo_view.so",
     "./usr/share/applications/numilo.desktop",
     "./usr/share/applications/numilo-shelf.desktop",
     "./usr/share/doc/numilo/changelog.gz",

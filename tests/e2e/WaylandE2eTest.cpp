@@ -38,6 +38,52 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs = kTimeoutMs)
 	return true;
 }
 
+// Shots in a row the same, once the output has changed, after which it shows what it will.
+constexpr int kSettledShots = 5;
+
+// The file a failed look's last picture is kept in: under the test's temporary directory,
+// named after the test and what was looked for.
+QString KeptPicturePath(const char* what)
+{
+	const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+	std::string name = std::string(test->test_suite_name()) + "." + test->name() + "-" + what;
+	for (char& c : name) {
+		if (c == '/' || c == ' ')
+			c = '_';
+	}
+	return QString::fromStdString(testing::TempDir() + name + ".png");
+}
+
+// Takes shots until found(shot) holds, and fails as soon as the output has settled on a picture
+// that does not hold it, keeping that picture (or after the timeout). Unless the first shot
+// already shows a window that is drawn (shownAlready), the output settles only after it changed:
+// before the program's window comes, it shows the empty desktop.
+testing::AssertionResult PictureShows(const std::function<QImage()>& shoot,
+                                      const std::function<bool(const QImage&)>& found,
+                                      const char* what, bool shownAlready = false)
+{
+	QDeadlineTimer deadline(kTimeoutMs);
+	const QImage first = shoot();
+	QImage last = first;
+	bool changed = shownAlready;
+	int same = 0;
+	while (!found(last)) {
+		if (deadline.hasExpired() || (changed && same >= kSettledShots)) {
+			const QString path = KeptPicturePath(what);
+			last.save(path);
+			return testing::AssertionFailure()
+			       << "no " << what << (changed ? " on the settled output" : " before the timeout")
+			       << "; its last picture: " << path.toStdString();
+		}
+		QThread::msleep(20);
+		const QImage shot = shoot();
+		changed = changed || shot != first;
+		same = shot == last ? same + 1 : 0;
+		last = shot;
+	}
+	return testing::AssertionSuccess();
+}
+
 // A program under test with its standard output and error kept apart.
 class Program {
 public:
@@ -125,9 +171,11 @@ protected:
 		                                  QStringLiteral(NUMILO_SOUND_DIR));
 		ASSERT_TRUE(fCalc->IsRunning());
 		std::optional<QPoint> found;
-		ASSERT_TRUE(WaitFor([&] {
-			return (found = FindDefaultView(fWeston->Screenshot())).has_value();
-		})) << "the calculator's view never showed";
+		ASSERT_TRUE(PictureShows([&] { return fWeston->Screenshot(); },
+		                         [&](const QImage& shot) {
+			                         return (found = FindDefaultView(shot)).has_value();
+		                         },
+		                         "calculator view"));
 		fView = *found;
 		// Weston does not always give a window the keyboard focus when it maps it.
 		if (fWeston->TakesInput())
@@ -140,12 +188,14 @@ protected:
 		fShelf = std::make_unique<Program>(fWeston->Environment(),
 		                                   QStringLiteral(NUMILO_SHELF_PATH), fWeston->Home());
 		ASSERT_TRUE(fShelf->IsRunning());
-		ASSERT_TRUE(WaitFor([&] {
-			const QImage shot = fWeston->Screenshot();
-			return PixelOf(shot, 2, WestonSession::kOutputHeight - 3) == kShelf &&
-			       PixelOf(shot, WestonSession::kOutputWidth - 3,
-			               WestonSession::kOutputHeight / 2) == kShelf;
-		})) << "the shelf never covered the output";
+		ASSERT_TRUE(PictureShows([&] { return fWeston->Screenshot(); },
+		                         [](const QImage& shot) {
+			                         return PixelOf(shot, 2, WestonSession::kOutputHeight - 3) ==
+			                                    kShelf &&
+			                                PixelOf(shot, WestonSession::kOutputWidth - 3,
+			                                        WestonSession::kOutputHeight / 2) == kShelf;
+		                         },
+		                         "shelf over the output"));
 	}
 
 	void Keys(const QString& keys) const
@@ -211,7 +261,7 @@ protected:
 // normal start prints only the calculator's own lines.
 TEST_F(WaylandE2eTest, FirstStartShowsTheX11PictureAndPrintsNoWarnings)
 {
-	StartWeston(WestonSession::Backend::kHeadless);
+	ASSERT_NO_FATAL_FAILURE(StartWeston(WestonSession::Backend::kHeadless));
 	QProcessEnvironment x11 = fWeston->X().Environment();
 	QImage x11Picture;
 	{
@@ -223,17 +273,22 @@ TEST_F(WaylandE2eTest, FirstStartShowsTheX11PictureAndPrintsNoWarnings)
 		const QString window = QString::fromLatin1(found.output).split('\n').first().trimmed();
 		ASSERT_FALSE(window.isEmpty()) << "no calculator window on X11";
 		const QString file = QDir(fWeston->Home()).filePath(QStringLiteral("x11.png"));
-		ASSERT_TRUE(WaitFor([&] {
+		auto shoot = [&] {
 			fWeston->X().Run(QStringLiteral("import"),
 			                 {QStringLiteral("-window"), window, QStringLiteral("png:") + file});
-			x11Picture = QImage(file);
-			return FindDefaultView(x11Picture) == QPoint(0, 0);
-		})) << "the X11 window was never drawn";
+			return QImage(file);
+		};
+		ASSERT_TRUE(PictureShows(shoot,
+		                         [&](const QImage& shot) {
+			                         x11Picture = shot;
+			                         return FindDefaultView(shot) == QPoint(0, 0);
+		                         },
+		                         "calculator view on X11", true));
 		ASSERT_EQ(calc.Terminate(), 0) << calc.Error();
 	}
 	ASSERT_TRUE(QFile::remove(ConfigPath("Numilo_settings")));
 
-	StartCalculator();
+	ASSERT_NO_FATAL_FAILURE(StartCalculator());
 	const QImage wayland = fWeston->Screenshot().copy(QRect(fView, x11Picture.size()));
 	ExpectDefaultView(wayland, QPoint(0, 0));
 	int differing = 0;
@@ -251,8 +306,8 @@ TEST_F(WaylandE2eTest, FirstStartShowsTheX11PictureAndPrintsNoWarnings)
 
 TEST_F(WaylandE2eTest, TypedSumIsEvaluatedAndCopiedToTheWaylandClipboard)
 {
-	StartWeston(WestonSession::Backend::kX11);
-	StartCalculator();
+	ASSERT_NO_FATAL_FAILURE(StartWeston(WestonSession::Backend::kX11));
+	ASSERT_NO_FATAL_FAILURE(StartCalculator());
 	for (const char* key : {"7", "plus", "2", "Return"})
 		TypeKeys(QString::fromLatin1(key));
 	EXPECT_EQ(CopiedDisplay(" 9"), " 9");
@@ -280,8 +335,8 @@ TEST_F(WaylandE2eTest, CopiedResultOutlivesTheCalculator)
 
 TEST_F(WaylandE2eTest, TextFromWlCopyIsPastedWithCtrlV)
 {
-	StartWeston(WestonSession::Backend::kX11);
-	StartCalculator();
+	ASSERT_NO_FATAL_FAILURE(StartWeston(WestonSession::Backend::kX11));
+	ASSERT_NO_FATAL_FAILURE(StartCalculator());
 	ASSERT_EQ(fWeston->Run(QStringLiteral("wl-copy"), {QStringLiteral("3*4")}).exitCode, 0);
 	ASSERT_TRUE(WaitFor([&] { return WaylandClipboard() == "3*4"; }));
 	// wl-copy and wl-paste take the keyboard focus for a moment.
@@ -297,9 +352,9 @@ TEST_F(WaylandE2eTest, TextFromWlCopyIsPastedWithCtrlV)
 // decimal key, 5 and 4 arrive as Home, Delete, Begin and Left.
 TEST_F(WaylandE2eTest, KeypadTypesItsFacesWithTheCompositorsNumLockOff)
 {
-	StartWeston(WestonSession::Backend::kX11);
+	ASSERT_NO_FATAL_FAILURE(StartWeston(WestonSession::Backend::kX11));
 	ASSERT_FALSE(fWeston->X().LockOn("Num Lock"));
-	StartCalculator();
+	ASSERT_NO_FATAL_FAILURE(StartCalculator());
 	for (const char* key :
 	     {"KP_Home", "KP_Delete", "KP_Begin", "KP_Multiply", "KP_Left", "KP_Enter"})
 		TypeKeys(QString::fromLatin1(key));
@@ -337,8 +392,8 @@ TEST_F(WaylandE2eTest, KeypadOnXwaylandTypesItsFacesAfterAShiftPress)
 
 TEST_F(WaylandE2eTest, SigtermStoresTheViewAndTheNextStartRestoresIt)
 {
-	StartWeston(WestonSession::Backend::kX11);
-	StartCalculator();
+	ASSERT_NO_FATAL_FAILURE(StartWeston(WestonSession::Backend::kX11));
+	ASSERT_NO_FATAL_FAILURE(StartCalculator());
 	TypeKeys(QStringLiteral("5"));
 	ASSERT_EQ(CopiedDisplay("5"), "5");
 	ASSERT_EQ(fCalc->Terminate(), 0) << fCalc->Error();
@@ -353,9 +408,10 @@ TEST_F(WaylandE2eTest, SigtermStoresTheViewAndTheNextStartRestoresIt)
 	EXPECT_EQ(frame.Height(), 140);
 
 	// Weston fades the closed window out, and places the next one elsewhere.
-	ASSERT_TRUE(WaitFor([&] { return !FindDefaultView(fWeston->Screenshot()); }))
-	    << "the closed window stays on the output";
-	StartCalculator();
+	ASSERT_TRUE(PictureShows([&] { return fWeston->Screenshot(); },
+	                         [](const QImage& shot) { return !FindDefaultView(shot); },
+	                         "output without the closed window"));
+	ASSERT_NO_FATAL_FAILURE(StartCalculator());
 	TypeKeys(QStringLiteral("1"));
 	EXPECT_EQ(CopiedDisplay("51"), "51");
 	ASSERT_EQ(fCalc->Terminate(), 0) << fCalc->Error();
@@ -367,8 +423,8 @@ TEST_F(WaylandE2eTest, SigtermStoresTheViewAndTheNextStartRestoresIt)
 // had (as an X11 run stored it), where it used to store (0, 0).
 TEST_F(WaylandE2eTest, RunKeepsTheStoredPositionOfTheWindow)
 {
-	StartWeston(WestonSession::Backend::kHeadless);
-	StartCalculator();
+	ASSERT_NO_FATAL_FAILURE(StartWeston(WestonSession::Backend::kHeadless));
+	ASSERT_NO_FATAL_FAILURE(StartCalculator());
 	ASSERT_EQ(fCalc->Terminate(), 0);
 	const QByteArray path = ConfigPath("Numilo_settings").toUtf8();
 	BMessage settings;
@@ -386,7 +442,7 @@ TEST_F(WaylandE2eTest, RunKeepsTheStoredPositionOfTheWindow)
 		ASSERT_EQ(settings.Flatten(&file), B_OK);
 	}
 
-	StartCalculator();
+	ASSERT_NO_FATAL_FAILURE(StartCalculator());
 	ASSERT_EQ(fCalc->Terminate(), 0);
 	BMessage view;
 	ReadSettings(&window, &view);
@@ -399,11 +455,11 @@ TEST_F(WaylandE2eTest, RunKeepsTheStoredPositionOfTheWindow)
 // calculator becomes a live replicant there, stored when the shelf ends.
 TEST_F(WaylandE2eTest, HandleDraggedOntoTheShelfBecomesALiveReplicant)
 {
-	StartWeston(WestonSession::Backend::kX11);
-	StartShelf();
+	ASSERT_NO_FATAL_FAILURE(StartWeston(WestonSession::Backend::kX11));
+	ASSERT_NO_FATAL_FAILURE(StartShelf());
 	EXPECT_NE(PixelOf(fWeston->Screenshot(), WestonSession::kOutputWidth / 2, 4), kShelf)
 	    << "the shelf covers the panel";
-	StartCalculator();
+	ASSERT_NO_FATAL_FAILURE(StartCalculator());
 	// Onto the shelf in the half of the output that the calculator leaves free.
 	const QPoint drop(fView.x() > WestonSession::kOutputWidth / 2 ? 60 : 700, 400);
 	fWeston->Drag(fView + QPoint(217, 137), drop);
@@ -411,9 +467,11 @@ TEST_F(WaylandE2eTest, HandleDraggedOntoTheShelfBecomesALiveReplicant)
 	fWeston->PointAt(QPoint(WestonSession::kOutputWidth / 2, WestonSession::kOutputHeight - 8));
 	const QRect around(drop - QPoint(40, 40), QSize(300, 220));
 	std::optional<QPoint> replicant;
-	ASSERT_TRUE(WaitFor([&] {
-		return (replicant = FindDefaultView(fWeston->Screenshot().copy(around))).has_value();
-	})) << "no replicant appeared";
+	ASSERT_TRUE(PictureShows([&] { return fWeston->Screenshot().copy(around); },
+	                         [&](const QImage& shot) {
+		                         return (replicant = FindDefaultView(shot)).has_value();
+	                         },
+	                         "replicant"));
 	const QPoint origin = around.topLeft() + *replicant;
 
 	// "7", "+", "2", "=" on the replicant's keys, 44 by 28 units under a strip of 28.

@@ -266,16 +266,6 @@ TEST_F(PopUpMenuTest, FromTheKeyboardTheFirstItemIsActiveAndFromAClickNone)
 	QTest::mouseRelease(&clicked, Qt::RightButton, Qt::NoModifier, QPoint(20, 20));
 }
 
-TEST_F(PopUpMenuTest, DeliveringGoSendsTheItemsMessageToItsTarget)
-{
-	RecordingWindow window(BRect(0, 0, 10, 10));
-	fOptions->SetTarget(&window);
-	ChooseInOpenMenu(1);
-	EXPECT_EQ(fMenu.Go(BPoint(5, 5), true), fOptions);
-	ASSERT_TRUE(WaitUntil([&] { return !window.received.empty(); }));
-	EXPECT_EQ(window.received[0].what, four_char_code("opts"));
-}
-
 TEST_F(PopUpMenuTest, RadioModeMarksTheChosenItemAlone)
 {
 	fMenu.SetRadioMode(true);
@@ -300,9 +290,8 @@ TEST(Menu, OwnsItsItemsInOrder)
 	EXPECT_EQ(menu.ItemAt(1), second);
 	EXPECT_EQ(second->Menu(), &menu);
 	EXPECT_EQ(second->Command(), four_char_code("2nd "));
-	EXPECT_TRUE(menu.RemoveItem(first));
-	EXPECT_EQ(menu.IndexOf(second), 0);
-	delete first;
+	EXPECT_EQ(menu.IndexOf(first), 0);
+	EXPECT_EQ(menu.IndexOf(second), 1);
 }
 
 TEST(Screen, MainScreenFrameEndsAtTheLastPixel)

@@ -43,9 +43,6 @@ TEST(String, AssignTruncateAndRemoveEditTheText)
 	text += 'c';
 	text += BString("d");
 	EXPECT_EQ(text, "abcd");
-	EXPECT_EQ(text.ByteAt(3), 'd');
-	EXPECT_EQ(text.ByteAt(4), '\0');
-	EXPECT_EQ(text.ByteAt(-1), '\0');
 	EXPECT_EQ(BString("abcdef", 3), "abc");
 	EXPECT_LT(BString("a").Compare("b"), 0);
 }
@@ -68,9 +65,8 @@ TEST(Rect, OffsetAndInsetKeepOrChangeTheSize)
 	EXPECT_EQ(frame, BRect(10, -5, 230, 135));
 	frame.InsetBy(1, 2);
 	EXPECT_EQ(frame, BRect(11, -3, 229, 133));
-	EXPECT_EQ(frame.InsetByCopy(-1, -2), BRect(10, -5, 230, 135));
 	EXPECT_EQ(frame.OffsetToCopy(0, 0).LeftTop(), B_ORIGIN);
-	EXPECT_EQ(frame.OffsetByCopy(1, 1).RightBottom(), BPoint(230, 134));
+	EXPECT_EQ(frame.OffsetToCopy(1, 1).RightBottom(), BPoint(219, 137));
 }
 
 struct ContainsCase {
