@@ -71,6 +71,14 @@ bool MutterSession::Start()
 	fEnvironment.remove(QStringLiteral("DISPLAY"));
 	fEnvironment.insert(QStringLiteral("WAYLAND_DISPLAY"), sSocket);
 	fEnvironment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+	// Under LeakSanitizer the leaks of Qt's Wayland client are suppressed by name, which needs
+	// each allocation's whole stack.
+	const QString leakOptions = QStringLiteral("LSAN_OPTIONS");
+	if (fEnvironment.contains(leakOptions))
+		fEnvironment.insert(leakOptions,
+		                    fEnvironment.value(leakOptions) +
+		                        QStringLiteral(":suppressions=" WAYLAND_LSAN_SUPPRESSIONS
+		                                       ":fast_unwind_on_malloc=0:print_suppressions=0"));
 	const QString socket =
 	    QDir(fEnvironment.value(QStringLiteral("XDG_RUNTIME_DIR"))).filePath(sSocket);
 	QDeadlineTimer deadline(kStartMs);
@@ -134,8 +142,9 @@ QProcessEnvironment MutterSession::XwaylandEnvironment()
 	                                              QDir::Files | QDir::Hidden);
 	if (cookies.isEmpty())
 		return {};
-	QProcessEnvironment environment = fEnvironment;
-	environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+	QProcessEnvironment environment = fX.Environment();
+	environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+	                   fEnvironment.value(QStringLiteral("DBUS_SESSION_BUS_ADDRESS")));
 	environment.insert(QStringLiteral("DISPLAY"), match.captured(1));
 	environment.insert(QStringLiteral("XAUTHORITY"), runtime.filePath(cookies.first()));
 	environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
