@@ -61,11 +61,15 @@ protected:
 	// Keys in xdotool's names, separated by blanks.
 	void Keys(const QString& keys) const
 	{
-		fMutter->Xdotool(QStringList{QStringLiteral("key"), QStringLiteral("--delay"),
-		                             QStringLiteral("30")} +
-		                 keys.split(' '));
+		fMutter->Xdotool(
+		    QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30")} +
+		    keys.split(' '));
 	}
 
+	QImage TitleBarImage() const
+	{
+		return fMutter->Screenshot().copy(QRect(fView + QPoint(0, -24), QSize(221, 20)));
+	}
 	QImage DisplayStrip() const { return fMutter->Screenshot().copy(QRect(fView, QSize(221, 28))); }
 
 	// Sends keys that change the display and waits until it shows the change.
@@ -159,7 +163,11 @@ TEST_F(MutterE2eTest, OptionsChosenFromThePopUpMenuAreKeptAcrossARestart)
 	fMutter->ClickAt(fView + QPoint(110, 100), 3);
 	ASSERT_TRUE(WaitFor([&] { return fMutter->Screenshot() != before; })) << "no menu opened";
 	// The second item, "Options...", then the dialog: Auto Num Lock off, Audio Feedback on, OK.
-	KeysThatChangeTheOutput(QStringLiteral("Down Down Return"));
+	// The dialog has the keyboard once the calculator's title bar shows it inactive.
+	const QImage activeTitle = TitleBarImage();
+	Keys(QStringLiteral("Down Down Return"));
+	ASSERT_TRUE(WaitFor([&] { return TitleBarImage() != activeTitle; }))
+	    << "the options dialog never took the keyboard";
 	Keys(QStringLiteral("space Tab space"));
 	KeysThatChangeTheOutput(QStringLiteral("Return"));
 	ASSERT_EQ(fCalc->Terminate(), 0) << fCalc->Error();
