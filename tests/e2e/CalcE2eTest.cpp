@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -563,6 +564,54 @@ TEST_F(CalcE2eTest, KeyboardsOwnPasteAndCopyKeysPasteAndCopy)
 	Type({QStringLiteral("key"), QStringLiteral("XF86Paste")});
 	Type({QStringLiteral("key"), QStringLiteral("Return")});
 	EXPECT_EQ(CopiedDisplay("12", QStringLiteral("XF86Copy")), "12");
+	fCalc->terminate();
+	EXPECT_EQ(WaitForExit(), 0);
+}
+
+// The startup notification messages sent to the root window, put together from their 20-byte
+// pieces, until one is complete or the time is up.
+std::string StartupMessage(Display* display, int timeoutMs)
+{
+	const Atom begin = XInternAtom(display, "_NET_STARTUP_INFO_BEGIN", False);
+	const Atom more = XInternAtom(display, "_NET_STARTUP_INFO", False);
+	std::string message;
+	QDeadlineTimer deadline(timeoutMs);
+	while (!deadline.hasExpired()) {
+		if (XPending(display) == 0) {
+			QThread::msleep(10);
+			continue;
+		}
+		XEvent event;
+		XNextEvent(display, &event);
+		if (event.type != ClientMessage ||
+		    (event.xclient.message_type != begin && event.xclient.message_type != more))
+			continue;
+		if (event.xclient.message_type == begin)
+			message.clear();
+		const char* piece = event.xclient.data.b;
+		const size_t length = strnlen(piece, 20);
+		message.append(piece, length);
+		if (length < 20)
+			return message;
+	}
+	return message;
+}
+
+// The desktop entries say StartupNotify=true: a launcher's startup notification ends once the
+// window shows, by the message that names the launcher's ID.
+TEST_F(CalcE2eTest, StartupNotificationEndsWhenTheWindowShows)
+{
+	Connection connection = Connect(fSession->Display());
+	ASSERT_NE(connection, nullptr);
+	Display* display = connection.get();
+	XSelectInput(display, DefaultRootWindow(display), PropertyChangeMask);
+	XSync(display, False);
+	QProcessEnvironment environment = fSession->Environment();
+	environment.insert(QStringLiteral("DESKTOP_STARTUP_ID"),
+	                   QStringLiteral("numilo-test-launch_TIME0"));
+	StartCalculatorWith(QStringLiteral(NUMILO_PATH), QStringLiteral(NUMILO_SOUND_DIR), {},
+	                    environment);
+	EXPECT_EQ(StartupMessage(display, 10000), "remove: ID=numilo-test-launch_TIME0");
 	fCalc->terminate();
 	EXPECT_EQ(WaitForExit(), 0);
 }
