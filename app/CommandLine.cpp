@@ -13,9 +13,9 @@ constexpr const char* sUsage =
     "  -h, --help     print this help and exit\n"
     "      --version  print the version and exit\n"
     "\n"
-    "The toolkit's own options, such as -display DISPLAY or -platform NAME, are passed on\n"
-    "to Qt. The window and everything in it is kept in Numilo_settings in\n"
-    "$XDG_CONFIG_HOME (by default ~/.config).\n";
+    "The toolkit's own options, such as -display DISPLAY or -platform NAME, are\n"
+    "passed on to Qt. The window and everything in it is kept in Numilo_settings\n"
+    "in $XDG_CONFIG_HOME (by default ~/.config).\n";
 
 bool IsOneOf(const char* argument, const char* first, const char* second)
 {

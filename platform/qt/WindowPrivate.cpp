@@ -1,7 +1,8 @@
-// Implemented: close box as B_QUIT_REQUESTED, desktop moves and resizes, a change of screen
-// (device pixel ratio), Enter for the default button and Escape for the cancel button, other
-// unclaimed keys as B_KEY_DOWN to the window, the focus shown from the first show, transient
-// parents, whether positions are known, frames kept on a screen. Ignored: everything else.
+// Implemented: close box and Ctrl+W as B_QUIT_REQUESTED, Ctrl+Q as the application's, desktop
+// moves and resizes, a change of screen (device pixel ratio), Enter for the default button and
+// Escape for the cancel button, other unclaimed keys as B_KEY_DOWN to the window, the focus
+// shown from the first show, transient parents, whether positions are known, frames kept on a
+// screen. Ignored: everything else.
 #include "platform/qt/WindowPrivate.h"
 
 #include <QCloseEvent>
@@ -10,8 +11,10 @@
 #include <QMoveEvent>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QShortcut>
 #include <QWindow>
 
+#include "platform/app/BApplication.h"
 #include "platform/app/BMessage.h"
 #include "platform/interface/BButton.h"
 #include "platform/interface/BWindow.h"
@@ -21,6 +24,17 @@
 
 WindowWidget::WindowWidget(BWindow* window) : fWindow(window)
 {
+	// The desktop's keys for every window: Ctrl+Q quits the application and Ctrl+W closes the
+	// window, each as a quit request, as the close box does; a window that cannot be closed
+	// stays.
+	connect(new QShortcut(QKeySequence::Quit, this), &QShortcut::activated, this, [] {
+		if (be_app != nullptr)
+			be_app->PostMessage(B_QUIT_REQUESTED);
+	});
+	connect(new QShortcut(QKeySequence::Close, this), &QShortcut::activated, this, [this] {
+		if (!(fWindow->Flags() & B_NOT_CLOSABLE))
+			fWindow->PostMessage(B_QUIT_REQUESTED);
+	});
 }
 
 void WindowWidget::showEvent(QShowEvent* event)

@@ -1,6 +1,6 @@
 // WindowPrivate: the Qt side of a BWindow: the top-level widget that the views' widgets live
-// in, which turns the close box, moves, resizes, screen changes and unclaimed keys into the
-// window's messages and hooks.
+// in, which turns the close box, the quit and close keys, moves, resizes, screen changes and
+// unclaimed keys into the window's messages and hooks.
 #pragma once
 
 #include <QWidget>

@@ -10,6 +10,7 @@
 
 #include "platform/app/BMessage.h"
 #include "platform/interface/BScreen.h"
+#include "platform/shelf/ShelfCommandLine.h"
 #include "platform/shelf/ShelfFile.h"
 #include "platform/shelf/ShelfView.h"
 #include "platform/shelf/ShelfWindow.h"
@@ -90,6 +91,11 @@ void ShelfApplication::ReadyToRun()
 {
 	fWindow->UpdateIfNeeded();
 	fLoadGuard.reset();
+}
+
+void ShelfApplication::ArgvReceived(int32 argc, char** argv)
+{
+	ReportUnknownShelfArguments(argc, argv);
 }
 
 void ShelfApplication::DisplayConnectionLost()

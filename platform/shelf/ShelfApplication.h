@@ -29,6 +29,8 @@ public:
 	void DisplayConnectionLost() override;
 	// Loading ends here, once the shelf has been drawn.
 	void ReadyToRun() override;
+	// Names each argument that the toolkit left on standard error; they are ignored.
+	void ArgvReceived(int32 argc, char** argv) override;
 
 	ShelfWindow* Window() const { return fWindow; }
 

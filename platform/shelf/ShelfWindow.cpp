@@ -25,7 +25,9 @@ bool IsWayland()
 
 } // namespace
 
-ShelfWindow::ShelfWindow(BRect frame) : BWindow(frame, "Shelf", B_TITLED_WINDOW, 0)
+// Not closable: the shelf stays while its application runs, and Ctrl+W in a replicant on it
+// closes nothing.
+ShelfWindow::ShelfWindow(BRect frame) : BWindow(frame, "Shelf", B_TITLED_WINDOW, B_NOT_CLOSABLE)
 {
 	if (IsX11()) {
 		QWidget* widget = QtAccess::Widget(this);

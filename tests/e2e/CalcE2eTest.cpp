@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -154,7 +155,8 @@ TEST_F(CalcE2eTest, WindowCarriesTheProgramsIcon)
 	EXPECT_EQ(WaitForExit(), 0);
 }
 
-// A typed sum survives either way of ending the program, and comes back at the next start.
+// A typed sum survives every way of ending the program (the close box, SIGTERM, Ctrl+Q and
+// Ctrl+W), and comes back at the next start.
 class TypedSumTest : public CalcE2eTest, public testing::WithParamInterface<const char*> {};
 
 TEST_P(TypedSumTest, IsStoredAndShownAtTheNextStart)
@@ -164,10 +166,13 @@ TEST_P(TypedSumTest, IsStoredAndShownAtTheNextStart)
 	      QStringLiteral("7+2")});
 	Type({QStringLiteral("key"), QStringLiteral("Return")});
 	EXPECT_EQ(CopiedDisplay(" 9"), " 9");
-	if (std::string(GetParam()) == "close")
+	const std::string ending = GetParam();
+	if (ending == "close")
 		ASSERT_TRUE(SendDeleteWindow(fSession->Display(), fWindowId.toULong()));
-	else
+	else if (ending == "sigterm")
 		fCalc->terminate();
+	else
+		Type({QStringLiteral("key"), QString::fromStdString(ending)});
 	EXPECT_EQ(WaitForExit(), 0);
 	EXPECT_EQ(StoredDisplayText(), " 9");
 
@@ -187,7 +192,8 @@ TEST_P(TypedSumTest, IsStoredAndShownAtTheNextStart)
 	EXPECT_EQ(fOutput.find("No settings available"), std::string::npos) << fOutput;
 }
 
-INSTANTIATE_TEST_SUITE_P(Endings, TypedSumTest, testing::Values("close", "sigterm"));
+INSTANTIATE_TEST_SUITE_P(Endings, TypedSumTest,
+                         testing::Values("close", "sigterm", "ctrl+q", "ctrl+w"));
 
 // The calculator as the client of a test session manager.
 class SessionClientTest : public CalcE2eTest {
@@ -285,15 +291,16 @@ struct Finished {
 	std::string error;
 };
 
-// Runs the calculator to its end with no display in its environment.
-Finished RunWithoutDisplay(const XvfbSession& session, const QStringList& arguments)
+// Runs a program (by default the calculator) to its end with no display in its environment.
+Finished RunWithoutDisplay(const XvfbSession& session, const QStringList& arguments,
+                           const QString& program = QStringLiteral(NUMILO_PATH))
 {
 	QProcessEnvironment environment = session.Environment();
 	for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
 		environment.remove(QString::fromLatin1(name));
 	QProcess process;
 	process.setProcessEnvironment(environment);
-	process.start(QStringLiteral(NUMILO_PATH), arguments);
+	process.start(program, arguments);
 	Finished finished;
 	if (!process.waitForFinished(10000))
 		return finished;
@@ -304,20 +311,48 @@ Finished RunWithoutDisplay(const XvfbSession& session, const QStringList& argume
 	return finished;
 }
 
-TEST_F(CalcE2eTest, HelpAndVersionPrintAndEndWithoutADisplay)
+struct ProgramCase {
+	const char* name;
+	const char* path;
+};
+
+void PrintTo(const ProgramCase& program, std::ostream* out)
 {
+	*out << program.name;
+}
+
+// Both programs answer --help and --version without a display, in lines that fit a terminal
+// of 80 columns.
+class InformationOptionsTest : public XvfbTest, public testing::WithParamInterface<ProgramCase> {};
+
+TEST_P(InformationOptionsTest, PrintAndEndWithoutADisplay)
+{
+	const ProgramCase& program = GetParam();
+	const QString path = QString::fromLatin1(program.path);
 	for (const char* option : {"--help", "-h"}) {
-		const Finished help = RunWithoutDisplay(*fSession, {QString::fromLatin1(option)});
+		const Finished help = RunWithoutDisplay(*fSession, {QString::fromLatin1(option)}, path);
 		EXPECT_EQ(help.exitCode, 0) << option;
-		EXPECT_EQ(help.output.rfind("Usage: numilo [OPTION]...\n", 0), 0u) << help.output;
+		EXPECT_EQ(help.output.rfind(std::string("Usage: ") + program.name + " [OPTION]...\n", 0),
+		          0u)
+		    << help.output;
 		EXPECT_NE(help.output.find("--version"), std::string::npos) << help.output;
 		EXPECT_EQ(help.error, "");
+		for (const QString& line : QString::fromStdString(help.output).split('\n'))
+			EXPECT_LE(line.size(), 80) << line.toStdString();
 	}
-	const Finished version = RunWithoutDisplay(*fSession, {QStringLiteral("--version")});
+	const Finished version = RunWithoutDisplay(*fSession, {QStringLiteral("--version")}, path);
 	EXPECT_EQ(version.exitCode, 0);
-	EXPECT_EQ(version.output, "numilo " NUMILO_VERSION "\n");
+	EXPECT_EQ(version.output, std::string(program.name) + " " NUMILO_VERSION "\n");
 	EXPECT_EQ(version.error, "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Programs, InformationOptionsTest,
+                         testing::Values(ProgramCase{"numilo", NUMILO_PATH},
+                                         ProgramCase{"numilo-shelf", NUMILO_SHELF_PATH}),
+                         [](const testing::TestParamInfo<ProgramCase>& info) {
+	                         return info.param.path == std::string(NUMILO_PATH) ? "Calculator"
+	                                                                            : "Shelf";
+                         });
 
 // No core dump and no screen of toolkit messages: one line, and status 1.
 TEST_F(CalcE2eTest, NoDisplayIsOneLineAndStatusOne)
@@ -623,6 +658,54 @@ TEST_F(CalcE2eTest, KeyboardsOwnPasteAndCopyKeysPasteAndCopy)
 	Type({QStringLiteral("key"), QStringLiteral("XF86Paste")});
 	Type({QStringLiteral("key"), QStringLiteral("Return")});
 	EXPECT_EQ(CopiedDisplay("12", QStringLiteral("XF86Copy")), "12");
+	fCalc->terminate();
+	EXPECT_EQ(WaitForExit(), 0);
+}
+
+// The startup notification messages sent to the root window, put together from their 20-byte
+// pieces, until one is complete or the time is up.
+std::string StartupMessage(Display* display, int timeoutMs)
+{
+	const Atom begin = XInternAtom(display, "_NET_STARTUP_INFO_BEGIN", False);
+	const Atom more = XInternAtom(display, "_NET_STARTUP_INFO", False);
+	std::string message;
+	QDeadlineTimer deadline(timeoutMs);
+	while (!deadline.hasExpired()) {
+		if (XPending(display) == 0) {
+			QThread::msleep(10);
+			continue;
+		}
+		XEvent event;
+		XNextEvent(display, &event);
+		if (event.type != ClientMessage ||
+		    (event.xclient.message_type != begin && event.xclient.message_type != more))
+			continue;
+		if (event.xclient.message_type == begin)
+			message.clear();
+		const char* piece = event.xclient.data.b;
+		const size_t length = strnlen(piece, 20);
+		message.append(piece, length);
+		if (length < 20)
+			return message;
+	}
+	return message;
+}
+
+// The desktop entries say StartupNotify=true: a launcher's startup notification ends once the
+// window shows, by the message that names the launcher's ID.
+TEST_F(CalcE2eTest, StartupNotificationEndsWhenTheWindowShows)
+{
+	Connection connection = Connect(fSession->Display());
+	ASSERT_NE(connection, nullptr);
+	Display* display = connection.get();
+	XSelectInput(display, DefaultRootWindow(display), PropertyChangeMask);
+	XSync(display, False);
+	QProcessEnvironment environment = fSession->Environment();
+	environment.insert(QStringLiteral("DESKTOP_STARTUP_ID"),
+	                   QStringLiteral("numilo-test-launch_TIME0"));
+	StartCalculatorWith(QStringLiteral(NUMILO_PATH), QStringLiteral(NUMILO_SOUND_DIR), {},
+	                    environment);
+	EXPECT_EQ(StartupMessage(display, 10000), "remove: ID=numilo-test-launch_TIME0");
 	fCalc->terminate();
 	EXPECT_EQ(WaitForExit(), 0);
 }

@@ -34,6 +34,7 @@ const char* const sInstalledFiles[] = {
     "./usr/share/icons/hicolor/64x64/apps/numilo.png",
     "./usr/share/icons/hicolor/128x128/apps/numilo.png",
     "./usr/share/icons/hicolor/256x256/apps/numilo.png",
+    "./usr/share/lintian/overrides/numilo",
     "./usr/share/man/man1/numilo.1.gz",
     "./usr/share/man/man1/numilo-shelf.1.gz",
     "./usr/share/metainfo/org.numilo.Numilo.metainfo.xml",
@@ -70,6 +71,7 @@ TEST_F(PackageE2eTest, InstalledTreePlaysItsSoundsStartedFromTheHome)
 
 	EXPECT_EQ(Field(package, "Package"), "numilo");
 	EXPECT_EQ(Field(package, "Version"), NUMILO_VERSION);
+	EXPECT_EQ(Field(package, "Section"), "math");
 	const std::string depends = Field(package, "Depends");
 	for (const char* library : {"libqt6widgets6", "libsdl2-mixer-2.0-0", "libc6"})
 		EXPECT_NE(depends.find(library), std::string::npos) << depends;
@@ -89,12 +91,16 @@ TEST_F(PackageE2eTest, InstalledTreePlaysItsSoundsStartedFromTheHome)
 	for (const char* file : sInstalledFiles)
 		EXPECT_EQ(contents.count(file), 1u) << file;
 
+	// No tag at all down to the informational ones; the program's own misspelt messages are
+	// overridden, with the reason beside the override.
 	const auto lintian =
-	    Run("lintian", {QStringLiteral("--fail-on"), QStringLiteral("error,warning"), package});
+	    Run("lintian", {QStringLiteral("--fail-on"), QStringLiteral("error,warning"),
+	                    QStringLiteral("--display-info"), package});
 	EXPECT_EQ(lintian.exitCode, 0) << lintian.output.toStdString();
-	EXPECT_FALSE(lintian.output.contains("\nE: ") || lintian.output.startsWith("E: ") ||
-	             lintian.output.contains("W: "))
-	    << lintian.output.toStdString();
+	for (const char* kind : {"E: ", "W: ", "I: "})
+		EXPECT_FALSE(lintian.output.startsWith(kind) ||
+		             lintian.output.contains(QByteArray("\n") + kind))
+		    << lintian.output.toStdString();
 
 	const QString root = QDir(fSession->Home()).filePath(QStringLiteral("root"));
 	ASSERT_EQ(Run("dpkg-deb", {QStringLiteral("-x"), package, root}).exitCode, 0);

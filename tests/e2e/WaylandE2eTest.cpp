@@ -2,6 +2,7 @@
 // headless backend for pictures compared with the X11 one, and on its X11 backend for input
 // injected with xdotool. The clipboard is read and set with wl-paste and wl-copy.
 #include "tests/e2e/CalculatorLook.h"
+#include "tests/e2e/ClientProgram.h"
 #include "tests/e2e/WestonSession.h"
 
 #include <gtest/gtest.h>
@@ -24,20 +25,6 @@
 namespace {
 
 constexpr QRgb kShelf = 0x3a4654; // 58, 70, 84
-constexpr int kTimeoutMs = 10000;
-
-// Polls until the condition holds; false after the timeout.
-bool WaitFor(const std::function<bool()>& condition, int timeoutMs = kTimeoutMs)
-{
-	QDeadlineTimer deadline(timeoutMs);
-	while (!condition()) {
-		if (deadline.hasExpired())
-			return false;
-		QThread::msleep(20);
-	}
-	return true;
-}
-
 // Shots in a row the same, once the output has changed, after which it shows what it will.
 constexpr int kSettledShots = 5;
 
@@ -84,61 +71,6 @@ testing::AssertionResult PictureShows(const std::function<QImage()>& shoot,
 	return testing::AssertionSuccess();
 }
 
-// A program under test with its standard output and error kept apart.
-class Program {
-public:
-	Program(const QProcessEnvironment& environment, const QString& path, const QString& directory)
-	{
-		fProcess.setProcessEnvironment(environment);
-		fProcess.setWorkingDirectory(directory);
-		fProcess.start(path, {});
-		fProcess.waitForStarted(kTimeoutMs);
-	}
-	~Program()
-	{
-		if (fProcess.state() != QProcess::NotRunning) {
-			fProcess.kill();
-			fProcess.waitForFinished(5000);
-		}
-	}
-	bool IsRunning() const { return fProcess.state() == QProcess::Running; }
-	// Ends it as the session does; its exit status, or -1 when it crashed or hung.
-	int Terminate()
-	{
-		fProcess.terminate();
-		if (!fProcess.waitForFinished(15000)) {
-			ReportWhereItHangs();
-			return -1;
-		}
-		fOutput = fProcess.readAllStandardOutput().toStdString();
-		fError = fProcess.readAllStandardError().toStdString();
-		return fProcess.exitStatus() == QProcess::NormalExit ? fProcess.exitCode() : -1;
-	}
-	const std::string& Output() const { return fOutput; }
-	const std::string& Error() const { return fError; }
-
-private:
-	// A program that ignores SIGTERM is rare and seen only under load: its threads' stacks in
-	// the test's log say where it waits.
-	void ReportWhereItHangs() const
-	{
-		QProcess gdb;
-		gdb.start(QStringLiteral("gdb"),
-		          {QStringLiteral("-p"), QString::number(fProcess.processId()),
-		           QStringLiteral("-batch"), QStringLiteral("-ex"),
-		           QStringLiteral("thread apply all bt")});
-		if (gdb.waitForFinished(30000))
-			ADD_FAILURE() << "no end after SIGTERM; its threads:\n"
-			              << gdb.readAllStandardOutput().toStdString();
-		else
-			ADD_FAILURE() << "no end after SIGTERM (gdb unavailable)";
-	}
-
-	QProcess fProcess;
-	std::string fOutput;
-	std::string fError;
-};
-
 class WaylandE2eTest : public E2eTest {
 protected:
 	void StartWeston(WestonSession::Backend backend, bool xwayland = false)
@@ -166,7 +98,7 @@ protected:
 	// environment) and waits until the output shows its view.
 	void StartCalculator(const std::optional<QProcessEnvironment>& environment = {})
 	{
-		fCalc = std::make_unique<Program>(environment.value_or(fWeston->Environment()),
+		fCalc = std::make_unique<ClientProgram>(environment.value_or(fWeston->Environment()),
 		                                  QStringLiteral(NUMILO_PATH),
 		                                  QStringLiteral(NUMILO_SOUND_DIR));
 		ASSERT_TRUE(fCalc->IsRunning());
@@ -185,7 +117,7 @@ protected:
 	// Starts the shelf and waits until it covers the output below the panel.
 	void StartShelf()
 	{
-		fShelf = std::make_unique<Program>(fWeston->Environment(),
+		fShelf = std::make_unique<ClientProgram>(fWeston->Environment(),
 		                                   QStringLiteral(NUMILO_SHELF_PATH), fWeston->Home());
 		ASSERT_TRUE(fShelf->IsRunning());
 		ASSERT_TRUE(PictureShows([&] { return fWeston->Screenshot(); },
@@ -252,8 +184,8 @@ protected:
 	void ActivateCalculator() const { fWeston->ClickAt(TitleBar()); }
 
 	std::unique_ptr<WestonSession> fWeston;
-	std::unique_ptr<Program> fCalc;
-	std::unique_ptr<Program> fShelf;
+	std::unique_ptr<ClientProgram> fCalc;
+	std::unique_ptr<ClientProgram> fShelf;
 	QPoint fView; // the calculator view's top-left corner on the output
 };
 
@@ -265,7 +197,7 @@ TEST_F(WaylandE2eTest, FirstStartShowsTheX11PictureAndPrintsNoWarnings)
 	QProcessEnvironment x11 = fWeston->X().Environment();
 	QImage x11Picture;
 	{
-		Program calc(x11, QStringLiteral(NUMILO_PATH), QStringLiteral(NUMILO_SOUND_DIR));
+		ClientProgram calc(x11, QStringLiteral(NUMILO_PATH), QStringLiteral(NUMILO_SOUND_DIR));
 		const auto found = fWeston->X().Run(QStringLiteral("xdotool"),
 		                                    {QStringLiteral("search"), QStringLiteral("--sync"),
 		                                     QStringLiteral("--onlyvisible"),

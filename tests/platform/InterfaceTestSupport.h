@@ -49,8 +49,9 @@ public:
 // A window that records the messages reaching its own MessageReceived and QuitRequested.
 class RecordingWindow : public BWindow {
 public:
-	explicit RecordingWindow(BRect frame, const char* title = "Test", bool* deleted = nullptr)
-	    : BWindow(frame, title, B_TITLED_WINDOW, 0), fDeleted(deleted)
+	explicit RecordingWindow(BRect frame, const char* title = "Test", bool* deleted = nullptr,
+	                         uint32 flags = 0)
+	    : BWindow(frame, title, B_TITLED_WINDOW, flags), fDeleted(deleted)
 	{
 	}
 	~RecordingWindow() override

@@ -374,6 +374,26 @@ TEST(WindowQuit, CloseBoxAsksQuitRequestedAndARefusalKeepsTheWindow)
 	ASSERT_TRUE(WaitUntil([&] { return deleted; }));
 }
 
+// Ctrl+W, typed in a view of the window, asks the window as its close box does; a window that
+// cannot be closed is not asked.
+TEST(WindowQuit, CtrlWAsksAClosableWindowToQuit)
+{
+	for (const uint32 flags : {0u, uint32(B_NOT_CLOSABLE)}) {
+		RecordingWindow window(BRect(10, 10, 100, 100), "Ctrl+W", nullptr, flags);
+		auto* view = new RecordingView(BRect(0, 0, 90, 90), "view");
+		window.AddChild(view);
+		view->MakeFocus(true);
+		window.Show();
+		QWidget* widget = QtAccess::Widget(&window);
+		widget->activateWindow();
+		ASSERT_TRUE(QTest::qWaitForWindowActive(widget));
+		QTest::keyClick(QtAccess::Widget(view), Qt::Key_W, Qt::ControlModifier);
+		ProcessEvents();
+		EXPECT_EQ(window.quitRequests, flags == 0 ? 1 : 0) << flags;
+		EXPECT_TRUE(view->keys.empty()) << "the key reached the view";
+	}
+}
+
 TEST(WindowQuit, GrantedQuitRequestHidesAndDeletesTheWindowLater)
 {
 	bool deleted = false;

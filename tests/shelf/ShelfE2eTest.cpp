@@ -127,22 +127,28 @@ protected:
 	}
 
 	// Starts the shelf in the home directory and waits until it covers the screen.
-	void StartShelf()
+	void StartShelf(const QStringList& arguments = {})
 	{
 		fShelf = std::make_unique<QProcess>();
 		fShelf->setProcessEnvironment(fSession->Environment());
 		fShelf->setWorkingDirectory(fSession->Home());
-		fShelf->start(QStringLiteral(NUMILO_SHELF_PATH), {});
+		fShelf->start(QStringLiteral(NUMILO_SHELF_PATH), arguments);
 		ASSERT_TRUE(fShelf->waitForStarted(10000));
 		fShelfWindow = WaitForWindow(QStringLiteral("^Shelf$"));
 		ASSERT_FALSE(fShelfWindow.isEmpty()) << "no shelf window";
 		ASSERT_TRUE(WaitForPixel(2, 2, kShelf)) << "the shelf was never drawn";
 	}
 
-	// Ends the shelf as the session does and returns its exit status; its output is kept.
-	int QuitShelf()
+	// Ends the shelf as the session does, or with these keys typed into it, and returns its
+	// exit status; its output is kept.
+	int QuitShelf(const QString& keys = {})
 	{
-		fShelf->terminate();
+		if (keys.isEmpty()) {
+			fShelf->terminate();
+		} else {
+			Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), fShelfWindow});
+			Xdotool({QStringLiteral("key"), keys});
+		}
 		EXPECT_TRUE(fShelf->waitForFinished(15000)) << "the shelf did not end";
 		fShelfError = fShelf->readAllStandardError().toStdString();
 		return fShelf->exitStatus() == QProcess::NormalExit ? fShelf->exitCode() : -1;
@@ -355,6 +361,10 @@ TEST_F(ShelfE2eTest, HandleDraggedOntoTheShelfBecomesALiveReplicantKeptAcrossRes
 	ClickReplicantKey(0, 0);
 	ClickReplicantKey(3, 3);
 	EXPECT_EQ(CopiedDisplay("16"), "16") << "the restored replicant takes input";
+	// Ctrl+W in a replicant closes nothing: the keys after it still reach the replicant.
+	Xdotool({QStringLiteral("key"), QStringLiteral("ctrl+w")});
+	EXPECT_EQ(CopiedDisplay("16"), "16");
+	EXPECT_EQ(fShelf->state(), QProcess::Running) << "Ctrl+W ended the shelf";
 
 	// "Remove Replicant" from the pop-up menu of the replicant's handle.
 	ClickAt(QPoint(kDropX + 217, kDropY + 137), "3");
@@ -364,7 +374,7 @@ TEST_F(ShelfE2eTest, HandleDraggedOntoTheShelfBecomesALiveReplicantKeptAcrossRes
 	ASSERT_TRUE(item.isValid());
 	ClickAt(item.center());
 	EXPECT_TRUE(WaitForPixel(kDropX + 3, kDropY + 31, kShelf)) << "the replicant is still there";
-	EXPECT_EQ(QuitShelf(), 0) << fShelfError;
+	EXPECT_EQ(QuitShelf(QStringLiteral("ctrl+q")), 0) << fShelfError;
 	stored = StoredShelf();
 	EXPECT_EQ(stored.count, 0);
 	EXPECT_EQ(fShelfError.find("numilo-shelf:"), std::string::npos) << fShelfError;
@@ -388,6 +398,18 @@ TEST_F(ShelfE2eTest, ReplicantDroppedASecondBeforeAKillComesBack)
 	    << "the replicant did not come back";
 	EXPECT_EQ(QuitShelf(), 0) << fShelfError;
 	EXPECT_EQ(fShelfError.find("numilo-shelf:"), std::string::npos) << fShelfError;
+}
+
+// An argument that the toolkit does not take is named in one line, and the shelf starts all the
+// same.
+TEST_F(ShelfE2eTest, UnknownArgumentsAreNamedAndTheShelfStarts)
+{
+	StartShelf({QStringLiteral("--frobnicate"), QStringLiteral("leftover")});
+	ASSERT_EQ(QuitShelf(), 0) << fShelfError;
+	EXPECT_EQ(fShelfError, "numilo-shelf: unknown option \"--frobnicate\" ignored (numilo-shelf "
+	                       "--help lists the options)\n"
+	                       "numilo-shelf: unexpected argument \"leftover\" ignored (numilo-shelf "
+	                       "--help lists the options)\n");
 }
 
 // xprop's value of a property: the text after " = " (or "# " for a window); empty when unset.

@@ -50,12 +50,24 @@ INSTANTIATE_TEST_SUITE_P(
 
 class MouseButtonTest : public CalcViewFixture {};
 
-TEST_F(MouseButtonTest, PrimaryWithSecondaryIsAPrimaryClick)
+TEST_F(MouseButtonTest, PrimaryWithSecondaryIsOnePrimaryClick)
 {
-	// The secondary button goes down while the primary is held: the press carries both.
+	// The primary press, then the secondary button going down while the primary is held: the
+	// second press joins the first, and the key is typed once.
+	SendMouseDown(fView, QPointF(22, 40), Qt::LeftButton, Qt::LeftButton);
 	SendMouseDown(fView, QPointF(22, 40), Qt::RightButton, Qt::LeftButton | Qt::RightButton);
-	SendMouseDown(fView, QPointF(66, 40), Qt::LeftButton, Qt::LeftButton | Qt::MiddleButton);
-	EXPECT_EQ(Display(), "78");
+	EXPECT_EQ(Display(), "7");
+}
+
+// A press that starts with the secondary button opens the menu; the primary button going down
+// while it is held types nothing.
+TEST_F(MouseButtonTest, SecondaryThenPrimaryOpensTheMenuOnly)
+{
+	PopUpDriver driver(QString{});
+	SendMouseDown(fView, QPointF(22, 40), Qt::RightButton, Qt::RightButton);
+	EXPECT_TRUE(driver.Opened());
+	SendMouseDown(fView, QPointF(22, 40), Qt::LeftButton, Qt::LeftButton | Qt::RightButton);
+	EXPECT_EQ(Display(), "");
 }
 
 TEST_F(MouseButtonTest, SimulatedClickPressesAKey)

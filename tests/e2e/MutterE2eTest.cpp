@@ -1,0 +1,206 @@
+// The calculator end to end under GNOME's compositor: Debian's mutter nested on a private Xvfb,
+// the calculator as its native Wayland client (typing, the clipboard through wl-copy and
+// wl-paste, the pop-up menu, the options dialog, a restart keeping its settings) and as an X11
+// client of mutter's Xwayland. Input is injected into mutter's window with xdotool.
+#include "tests/e2e/CalculatorLook.h"
+#include "tests/e2e/ClientProgram.h"
+#include "tests/e2e/MutterSession.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/app/BMessage.h"
+#include "platform/storage/BFile.h"
+
+namespace {
+
+class MutterE2eTest : public E2eTest {
+protected:
+	void SetUp() override
+	{
+		fMutter = std::make_unique<MutterSession>();
+		ASSERT_TRUE(fMutter->IsRunning()) << "mutter did not start:\n" << fMutter->Log();
+	}
+
+	void TearDown() override
+	{
+		fCalc.reset();
+		fMutter.reset();
+	}
+
+	QString SettingsPath() const
+	{
+		return QDir(fMutter->Home()).filePath(QStringLiteral(".config/Numilo_settings"));
+	}
+
+	// Starts the calculator beside its sounds (a Wayland client, or a client of the given
+	// environment), waits until the output shows its view and gives it the keyboard focus.
+	void StartCalculator(const std::optional<QProcessEnvironment>& environment = {})
+	{
+		fMutter->PointOutside();
+		fCalc = std::make_unique<ClientProgram>(environment.value_or(fMutter->Environment()),
+		                                        QStringLiteral(NUMILO_PATH),
+		                                        QStringLiteral(NUMILO_SOUND_DIR));
+		ASSERT_TRUE(fCalc->IsRunning());
+		std::optional<QPoint> found;
+		ASSERT_TRUE(WaitFor([&] {
+			return (found = FindDefaultView(fMutter->Screenshot())).has_value();
+		})) << "the calculator's view never showed";
+		fView = *found;
+		ActivateCalculator();
+	}
+
+	QPoint TitleBar() const { return fView + QPoint(60, -12); }
+	void ActivateCalculator() const { fMutter->ClickAt(TitleBar()); }
+
+	// Keys in xdotool's names, separated by blanks.
+	void Keys(const QString& keys) const
+	{
+		fMutter->Xdotool(
+		    QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30")} +
+		    keys.split(' '));
+	}
+
+	QImage TitleBarImage() const
+	{
+		return fMutter->Screenshot().copy(QRect(fView + QPoint(0, -24), QSize(221, 20)));
+	}
+	QImage DisplayStrip() const { return fMutter->Screenshot().copy(QRect(fView, QSize(221, 28))); }
+
+	// Sends keys that change the display and waits until it shows the change.
+	void TypeKeys(const QString& keys) const
+	{
+		const QImage before = DisplayStrip();
+		Keys(keys);
+		EXPECT_TRUE(WaitFor([&] { return DisplayStrip() != before; }, 20000))
+		    << "the display never changed with " << keys.toStdString();
+	}
+
+	// Sends keys and waits until the output shows a change (a menu or window opening or
+	// closing).
+	void KeysThatChangeTheOutput(const QString& keys) const
+	{
+		const QImage before = fMutter->Screenshot();
+		Keys(keys);
+		EXPECT_TRUE(WaitFor([&] { return fMutter->Screenshot() != before; }))
+		    << "nothing changed with " << keys.toStdString();
+	}
+
+	std::string WaylandClipboard() const
+	{
+		return fMutter->Run(QStringLiteral("wl-paste"), {QStringLiteral("--no-newline")})
+		    .output.toStdString();
+	}
+
+	// Copies the display with Ctrl+C until the Wayland clipboard holds what is expected; what
+	// it holds in the end. Each try first gives the calculator the focus back, which wl-paste
+	// may have taken for a moment.
+	std::string CopiedDisplay(const std::string& expected) const
+	{
+		std::string text;
+		WaitFor([&] {
+			ActivateCalculator();
+			Keys(QStringLiteral("ctrl+c"));
+			return (text = WaylandClipboard()) == expected;
+		});
+		return text;
+	}
+
+	// The two option bytes of the stored view (Auto Num Lock, Audio Feedback).
+	std::string StoredOptions() const
+	{
+		BMessage settings, window, view;
+		BFile file(SettingsPath().toUtf8().constData(), B_READ_ONLY);
+		const void* options = nullptr;
+		ssize_t size = 0;
+		if (settings.Unflatten(&file) != B_OK || settings.FindMessage("window", &window) != B_OK ||
+		    window.FindMessage("_views", &view) != B_OK ||
+		    view.FindData("options", B_RAW_TYPE, &options, &size) != B_OK)
+			return "no stored options";
+		return std::string(static_cast<const char*>(options), size_t(size));
+	}
+
+	std::unique_ptr<MutterSession> fMutter;
+	std::unique_ptr<ClientProgram> fCalc;
+	QPoint fView; // the calculator view's top-left corner on the output
+};
+
+// Mutter keeps the clipboard's text once the calculator has ended.
+TEST_F(MutterE2eTest, TypedSumIsCopiedAndOutlivesTheCalculator)
+{
+	ASSERT_NO_FATAL_FAILURE(StartCalculator());
+	for (const char* key : {"7", "plus", "2", "Return"})
+		TypeKeys(QString::fromLatin1(key));
+	ASSERT_EQ(CopiedDisplay(" 9"), " 9");
+	ASSERT_EQ(fCalc->Terminate(), 0) << fCalc->Error();
+	EXPECT_TRUE(WaitFor([&] { return WaylandClipboard() == " 9"; })) << WaylandClipboard();
+}
+
+TEST_F(MutterE2eTest, TextFromWlCopyIsPastedWithCtrlV)
+{
+	ASSERT_NO_FATAL_FAILURE(StartCalculator());
+	ASSERT_EQ(fMutter->Run(QStringLiteral("wl-copy"), {QStringLiteral("3*4")}).exitCode, 0);
+	ASSERT_TRUE(WaitFor([&] { return WaylandClipboard() == "3*4"; }));
+	ActivateCalculator();
+	TypeKeys(QStringLiteral("ctrl+v"));
+	TypeKeys(QStringLiteral("Return"));
+	EXPECT_EQ(CopiedDisplay("12"), "12");
+	EXPECT_EQ(fCalc->Terminate(), 0) << fCalc->Error();
+}
+
+// A secondary click opens the pop-up menu; its "Options..." opens the dialog, whose switches
+// are turned by the keyboard; the options are stored at the end and come back at the next
+// start.
+TEST_F(MutterE2eTest, OptionsChosenFromThePopUpMenuAreKeptAcrossARestart)
+{
+	ASSERT_NO_FATAL_FAILURE(StartCalculator());
+	const QImage before = fMutter->Screenshot();
+	fMutter->ClickAt(fView + QPoint(110, 100), 3);
+	ASSERT_TRUE(WaitFor([&] { return fMutter->Screenshot() != before; })) << "no menu opened";
+	// The second item, "Options...", then the dialog: Auto Num Lock off, Audio Feedback on, OK.
+	// The dialog has the keyboard once the calculator's title bar shows it inactive.
+	const QImage activeTitle = TitleBarImage();
+	Keys(QStringLiteral("Down Down Return"));
+	ASSERT_TRUE(WaitFor([&] { return TitleBarImage() != activeTitle; }))
+	    << "the options dialog never took the keyboard";
+	Keys(QStringLiteral("space Tab space"));
+	KeysThatChangeTheOutput(QStringLiteral("Return"));
+	ASSERT_EQ(fCalc->Terminate(), 0) << fCalc->Error();
+	EXPECT_EQ(StoredOptions(), std::string("\0\1", 2));
+
+	ASSERT_NO_FATAL_FAILURE(StartCalculator());
+	TypeKeys(QStringLiteral("5"));
+	EXPECT_EQ(CopiedDisplay("5"), "5");
+	ASSERT_EQ(fCalc->Terminate(), 0) << fCalc->Error();
+	EXPECT_NE(fCalc->Output().find("Loaded preferences.\n"), std::string::npos) << fCalc->Output();
+	EXPECT_EQ(StoredOptions(), std::string("\0\1", 2));
+}
+
+// On mutter's Xwayland the calculator on Qt's xcb plugin leaves the locks to the compositor
+// and types the keypad's faces, also after a Shift press.
+TEST_F(MutterE2eTest, KeypadOnXwaylandTypesItsFacesAfterAShiftPress)
+{
+	const QProcessEnvironment xwayland = fMutter->XwaylandEnvironment();
+	ASSERT_TRUE(xwayland.contains(QStringLiteral("DISPLAY"))) << fMutter->Log();
+	ASSERT_NO_FATAL_FAILURE(StartCalculator(xwayland));
+	Keys(QStringLiteral("shift"));
+	// 1, 2 and 3 with Num Lock off: End, Down and Page Down.
+	for (const char* key : {"KP_End", "KP_Down", "KP_Add", "KP_Next", "KP_Enter"})
+		TypeKeys(QString::fromLatin1(key));
+	const auto copied = [&] {
+		Keys(QStringLiteral("ctrl+c"));
+		return XvfbSession::RunIn(xwayland, QStringLiteral("xclip"),
+		                          {QStringLiteral("-o"), QStringLiteral("-selection"),
+		                           QStringLiteral("clipboard")})
+		    .output;
+	};
+	EXPECT_TRUE(WaitFor([&] { return copied() == "15"; })) << copied().toStdString();
+	EXPECT_EQ(fCalc->Terminate(), 0) << fCalc->Error();
+}
+
+} // namespace
