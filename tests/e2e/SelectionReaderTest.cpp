@@ -31,6 +31,19 @@ protected:
 		    {QStringLiteral("-i"), QStringLiteral("-selection"), QStringLiteral("clipboard")},
 		    QByteArray::fromStdString(text));
 		ASSERT_EQ(copied.exitCode, 0);
+		// xclip's parent ends before the child it leaves behind owns the clipboard, and until
+		// then the previous owner answers.
+		QDeadlineTimer deadline(10000);
+		while (Pasted() != QByteArray::fromStdString(text))
+			ASSERT_FALSE(deadline.hasExpired()) << "xclip never took the clipboard";
+	}
+
+	QByteArray Pasted() const
+	{
+		return fSession
+		    ->Run(QStringLiteral("xclip"),
+		          {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")})
+		    .output;
 	}
 
 	void TakeWithSilentPeer()
