@@ -279,26 +279,30 @@ BRect CalcView::KeypadRect() const
 void CalcView::PressKey(int index)
 {
 	const CalcKey& key = fKeypad->KeyAt(index);
+	int32 kept = 0;
 	if (std::strcmp(key.label, "BS") == 0) {
 		if (fDisplayText->IsEmpty()) {
 			beep();
 			return;
 		}
-		fDisplayText->Truncate(fDisplayText->Length() - 1);
+		kept = fDisplayText->Length() - 1;
+		fDisplayText->Truncate(kept);
 	} else if (std::strcmp(key.label, "C") == 0) {
 		*fDisplayText = "";
 	} else {
+		kept = fDisplayText->Length();
 		fDisplayText->Append(key.code);
 		if (key.code[0] == '\n') {
 			// A result is on the strip already; drawing it again would only cost the key its
 			// time. Only an error is left to the redraw below.
 			if (EvaluateAndShow())
 				return;
+			kept = 0;
 		} else if (fOptions->audioFeedback) {
 			PlayFeedback(kKeySound, true);
 		}
 	}
-	DisplayTextChanged();
+	DisplayTextChanged(kept);
 }
 
 void CalcView::PressKey(const char* label)
@@ -386,11 +390,11 @@ bool CalcView::EvaluateAndShow()
 		// Any engine error shows "error!"; the error's position is not used.
 		puts("Error!\n");
 		*fDisplayText = "error!";
-		AccessibleTextChanged(kDisplayChild);
+		AccessibleTextChanged(kDisplayChild, *fDisplayText, 0);
 		return false;
 	}
 	*fDisplayText = FormatResult(result).c_str();
-	DisplayTextChanged();
+	DisplayTextChanged(0);
 	return true;
 }
 
@@ -442,7 +446,7 @@ void CalcView::DrawDisplay(BRect updateRect, const Geometry& layout)
 	}
 	// Flush right; of a long text the platform lays out only the end that shows.
 	DrawStringFlushRight(
-	    fDisplayText->String(),
+	    fDisplayText->String(), fDisplayText->Length(),
 	    BPoint(fWidth, float(layout.displayHeight - layout.displayHeight * kBaselineRatio)));
 }
 
@@ -611,7 +615,7 @@ void CalcView::Cut()
 {
 	Copy();
 	*fDisplayText = "";
-	DisplayTextChanged();
+	DisplayTextChanged(0);
 }
 
 void CalcView::Copy()
@@ -641,6 +645,7 @@ void CalcView::Paste(BMessage* data)
 		}
 		return;
 	}
+	const int32 kept = fDisplayText->Length();
 	if (data->FindData("text/plain", B_MIME_TYPE, &bytes, &size) == B_OK) {
 		if (size_t(fDisplayText->Length()) + size_t(size) > MaxDisplayLength()) {
 			beep();
@@ -648,7 +653,7 @@ void CalcView::Paste(BMessage* data)
 		}
 		fDisplayText->Append(static_cast<const char*>(bytes), int32(size));
 	}
-	DisplayTextChanged();
+	DisplayTextChanged(kept);
 }
 
 // The settings file is one flattened message of at most BMessage::kMaxFlattenedSize bytes.
@@ -659,10 +664,10 @@ size_t CalcView::MaxDisplayLength() const
 	return total > taken ? total - taken : 0;
 }
 
-void CalcView::DisplayTextChanged()
+void CalcView::DisplayTextChanged(int32 keptBytes)
 {
 	Draw(DisplayRect());
-	AccessibleTextChanged(kDisplayChild);
+	AccessibleTextChanged(kDisplayChild, *fDisplayText, keptBytes);
 }
 
 int32 CalcView::CountAccessibleChildren() const

@@ -116,8 +116,9 @@ private:
 	void BecomeAccessible();
 	// Evaluate: true when it showed a result, false when it beeped or left "error!" undrawn.
 	bool EvaluateAndShow();
-	// Shows the new display text at once and tells assistive technology of it.
-	void DisplayTextChanged();
+	// Shows the new display text at once and tells assistive technology of it; its first
+	// keptBytes bytes are as they were.
+	void DisplayTextChanged(int32 keptBytes);
 	void DrawDisplay(BRect updateRect, const Geometry& layout);
 	void DrawKeypad(BRect updateRect, const Geometry& layout);
 	void DrawGrid(BRect band, const Geometry& layout);

@@ -12,9 +12,11 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/app/BMessage.h"
 #include "platform/interface/BWindow.h"
@@ -302,11 +304,18 @@ void BView::DrawString(const char* text, BPoint where)
 
 void BView::DrawStringFlushRight(const char* text, BPoint end)
 {
+	if (text != nullptr)
+		DrawStringFlushRight(text, int32(strnlen(text, size_t(INT32_MAX))), end);
+}
+
+void BView::DrawStringFlushRight(const char* text, int32 length, BPoint end)
+{
 	const qreal scale = ReferenceScale(fFont);
-	if (!CanDraw() || text == nullptr || *text == '\0' || scale <= 0)
+	if (!CanDraw() || text == nullptr || length <= 0 || scale <= 0)
 		return;
-	const LaidOutText shown =
-	    LaidOutText::FlushRight(text, ReferenceQFont(fFont), FlushRightRoom(end.x, scale));
+	const LaidOutText shown = LaidOutText::FlushRight(std::string_view(text, size_t(length)),
+	                                                  ReferenceQFont(fFont),
+	                                                  FlushRightRoom(end.x, scale));
 	fPrivate->Image()->DrawText(QPointF(end.x - shown.Width() * scale, end.y), shown, scale,
 	                            ToOpaqueQColor(fHighColor),
 	                            TextBackground(fDrawingMode, fLowColor));
@@ -414,6 +423,14 @@ void BView::AccessibleTextChanged(int32 index)
 {
 	if (ViewAdapter* adapter = fPrivate->Adapter())
 		adapter->Accessible().TextChanged(index);
+}
+
+void BView::AccessibleTextChanged(int32 index, const BString& text, int32 keptBytes)
+{
+	if (ViewAdapter* adapter = fPrivate->Adapter())
+		adapter->Accessible().TextChanged(
+		    index, std::string_view(text.String(), size_t(text.Length())),
+		    size_t(std::max(keptBytes, int32(0))));
 }
 
 void BView::SetAccessibleName(const char* name)

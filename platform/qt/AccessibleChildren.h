@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 
+#include <string_view>
 #include <vector>
 
 #include "platform/support/SupportDefs.h"
@@ -34,6 +35,9 @@ public:
 	// Announces the change of a text that assistive technology has seen, as the part removed
 	// after their common start and the part inserted there.
 	void TextChanged(int index);
+	// The same for text, the part's text now, whose first keptBytes bytes did not change: what
+	// the announcement costs follows the change, not the text's length.
+	void TextChanged(int index, std::string_view text, size_t keptBytes);
 
 private:
 	AccessibleChild* Made(int index) const;
