@@ -38,14 +38,16 @@ namespace {
 // looked for in this much of its start; a text without one there runs left to right.
 constexpr size_t kDirectionBytes = 1 << 20;
 // Of a text drawn flush right this many bytes per unit of the part tried are looked at on each
-// side: room for the part in any script (up to three bytes a unit), and for the letters before it
-// that decide where it is cut. A text up to twice as long is looked at whole.
-constexpr size_t kLookBytesPerUnit = 8;
+// side: room for the part in any script (up to three bytes a unit), and in the common scripts for
+// the letters before it that decide where it is cut. A text up to twice as long is looked at
+// whole.
+constexpr size_t kLookBytesPerUnit = 4;
 // A part is not grown beyond this much of each side: a text whose characters are too narrow to
 // fill the room with it (marks without width) shows the widest part tried.
 constexpr size_t kMostLookBytes = 32 << 10;
 // The part tried first holds as many units as the room takes of characters of the font's average
-// width, and a quarter more, at least this many; it grows by doubling until it is wide enough.
+// width (the room has an em or two to spare), at least this many; it grows by doubling until it
+// is wide enough.
 constexpr qsizetype kFirstWindow = 16;
 
 bool IsUtf8Continuation(char c)
@@ -224,7 +226,7 @@ qsizetype FirstWindow(const QFont& font, qreal room)
 	const qreal average = QFontMetricsF(font).averageCharWidth();
 	if (!(average > 0) || !(room > 0))
 		return kFirstWindow;
-	const qreal units = std::ceil(1.25 * room / average);
+	const qreal units = std::ceil(room / average);
 	return units < qreal(kFirstWindow) ? kFirstWindow : qsizetype(std::min(units, qreal(1 << 20)));
 }
 
