@@ -268,7 +268,7 @@ bool BMessage::Reader::ReadHeader(uint32* what, uint32* fieldCount)
 	*what = GetUint32(fData + 12);
 	*fieldCount = GetUint32(fData + 16);
 	fPosition = sHeaderSize;
-	return *fieldCount <= Left() / sMinFieldSize;
+	return *fieldCount <= uint32(kMaxFieldCount) && *fieldCount <= Left() / sMinFieldSize;
 }
 
 status_t BMessage::Reader::Read(BMessage* target, int depthLeft)
@@ -506,6 +506,8 @@ status_t BMessage::AddItem(const char* name, type_code type, const void* data, s
 		return B_BAD_VALUE;
 	Field* field = FindField(name);
 	if (field == nullptr) {
+		if (fFields.size() >= size_t(kMaxFieldCount))
+			return B_BAD_VALUE;
 		Field& added = fFields.emplace_back();
 		added.name = name;
 		added.type = type;
