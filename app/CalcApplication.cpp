@@ -148,6 +148,7 @@ bool CalcApplication::LoadPrefs()
 
 	BMessage windowArchive;
 	prefs.FindMessage("window", &windowArchive);
+	prefs.MakeEmpty();
 	if (!validate_instantiation(&windowArchive, "CalcWindow")) {
 		ReportError("Failed validate_instantiation().\n");
 		return false;
