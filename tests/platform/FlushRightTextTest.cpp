@@ -84,7 +84,7 @@ const TextCase kTexts[] = {
 TEST_F(FlushRightTextTest, LongTextShowsWhatDrawingItWholeShows)
 {
 	// Lengths below, between and beyond the parts the platform looks at on each side.
-	for (const size_t size : {size_t(3000), size_t(40000), size_t(90000)}) {
+	for (const size_t size : {size_t(300), size_t(3000), size_t(40000), size_t(90000)}) {
 		for (const TextCase& c : kTexts) {
 			const std::string text = Repeated(c.start, c.piece, size, c.end);
 			EXPECT_LE(LargestDifference(FlushRight(text), Whole(text)), 72)
