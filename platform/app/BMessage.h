@@ -191,6 +191,10 @@ private:
 	Field* FindField(const char* name);
 	status_t AddItem(const char* name, type_code type, const void* data, ssize_t numBytes,
 	                 bool isFixedSize, int32 numItems);
+	// The field an item of type and size goes to, made when name is new (name must be valid);
+	// null, with *status set, when no such item may be added.
+	Field* FieldFor(const char* name, type_code type, size_t size, bool isFixedSize,
+	                int32 numItems, status_t* status);
 	status_t FindItem(const char* name, type_code type, int32 index, const void** data,
 	                  ssize_t* numBytes) const;
 	status_t ReplaceItem(const char* name, type_code type, int32 index, const void* data,
