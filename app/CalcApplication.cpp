@@ -188,6 +188,7 @@ void CalcApplication::StorePrefs()
 
 	BMessage prefs;
 	prefs.AddMessage("window", &windowArchive);
+	windowArchive.MakeEmpty();
 	prefs.AddInt32("vers", kPrefsVersion);
 
 	std::unique_ptr<BAtomicFile> file = CreatePrefsFile();
