@@ -380,6 +380,12 @@ TEST(FlattenNesting, AddMessageRefusesToBuildWhatUnflattenWouldRefuse)
 	BMessage inner;
 	ASSERT_EQ(message.FindMessage("m", &inner), B_OK);
 	EXPECT_EQ(outer.AddMessage("m", &inner), B_OK);
+	// Refused beside an item already there, it leaves the field as it was.
+	const std::string before = Flat(outer);
+	EXPECT_EQ(outer.AddMessage("m", &message), B_BAD_VALUE);
+	EXPECT_EQ(Flat(outer), before);
+	EXPECT_EQ(outer.AddMessage("n", &message), B_BAD_VALUE);
+	EXPECT_EQ(Flat(outer), before);
 }
 
 // A stream over a string, reading at most chunk bytes per call.
