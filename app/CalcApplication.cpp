@@ -133,6 +133,7 @@ std::unique_ptr<CalcWindow> RestoreWindow(BFile* file, int32* version)
 
 	BMessage windowArchive;
 	prefs.FindMessage("window", &windowArchive);
+	prefs.MakeEmpty();
 	if (!validate_instantiation(&windowArchive, "CalcWindow")) {
 		ReportError("Failed validate_instantiation().\n");
 		return nullptr;
@@ -249,6 +250,7 @@ void CalcApplication::StorePrefs()
 
 	BMessage prefs;
 	prefs.AddMessage("window", &windowArchive);
+	windowArchive.MakeEmpty();
 	prefs.AddInt32("vers", kPrefsVersion);
 
 	std::unique_ptr<BAtomicFile> file = CreatePrefsFile();

@@ -1,7 +1,11 @@
 // The calculator view's real work on Qt's offscreen platform: a key press that evaluates the
 // display and redraws the strip, a digit on the default view, key presses and the first showing
-// with a long display text of either direction, and full redraws of a small and a large view.
+// with a long display text of either direction, a key at a display of a given length with and
+// without assistive technology listening, and full redraws of a small and a large view.
 #include <benchmark/benchmark.h>
+
+#include <QAccessible>
+#include <QWidget>
 
 #include <cstdlib>
 #include <memory>
@@ -11,6 +15,8 @@
 #include "platform/app/BApplication.h"
 #include "platform/app/BMessage.h"
 #include "platform/interface/BWindow.h"
+#include "platform/qt/QtAccess.h"
+#include "tests/platform/AccessibilityRecorder.h"
 #include "view/CalcView.h"
 
 namespace {
@@ -133,6 +139,39 @@ void BM_DigitAfterLongText(benchmark::State& state)
 		view->PressKey("7");
 }
 
+// A digit and a Backspace, so that the display keeps its length of about bytes digits. With
+// listening on, an accessibility event is recorded as assistive technology would take it in, for
+// the display that it has asked about.
+void BM_KeyAtDisplayLength(benchmark::State& state)
+{
+	ViewBench bench(BRect(0, 0, 220, 140));
+	CalcView* view = bench.View();
+	std::string digits;
+	while (digits.size() < size_t(state.range(0)))
+		digits += "1234567890";
+	digits.resize(size_t(state.range(0)));
+	BMessage paste(B_MIME_DATA);
+	paste.AddData("text/plain", B_MIME_TYPE, digits.data(), ssize_t(digits.size()));
+	view->Paste(&paste);
+	std::unique_ptr<AccessibilityRecorder> recorder;
+	if (state.range(1) != 0) {
+		recorder = std::make_unique<AccessibilityRecorder>();
+		QAccessibleInterface* display =
+		    QAccessible::queryAccessibleInterface(QtAccess::Widget(view))->child(0);
+		benchmark::DoNotOptimize(display->textInterface()->characterCount());
+	}
+	for (auto _ : state) {
+		view->PressKey("7");
+		view->PressKey("BS");
+		if (recorder && recorder->events.size() > 1000) {
+			state.PauseTiming();
+			recorder->events.clear();
+			state.ResumeTiming();
+		}
+	}
+	state.SetItemsProcessed(2 * state.iterations());
+}
+
 // A window restored with a view whose archived display text is long, built, shown and drawn.
 void BM_ShowWithLongText(benchmark::State& state)
 {
@@ -167,6 +206,10 @@ BENCHMARK(BM_DigitAfterLongText)
     ->ArgNames({"bytes", "rtl"})
     ->ArgsProduct({{1 << 10, 1 << 17, 1 << 20, 10 << 20}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeyAtDisplayLength)
+    ->ArgNames({"bytes", "listening"})
+    ->ArgsProduct({{10, 40, 60 << 10}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ShowWithLongText)
     ->ArgNames({"bytes", "rtl"})
     ->ArgsProduct({{10 << 20}, {0, 1}})

@@ -279,15 +279,18 @@ BRect CalcView::KeypadRect() const
 void CalcView::PressKey(int index)
 {
 	const CalcKey& key = fKeypad->KeyAt(index);
+	int32 kept = 0;
 	if (std::strcmp(key.label, "BS") == 0) {
 		if (fDisplayText->IsEmpty()) {
 			beep();
 			return;
 		}
-		fDisplayText->Truncate(fDisplayText->Length() - 1);
+		kept = fDisplayText->Length() - 1;
+		fDisplayText->Truncate(kept);
 	} else if (std::strcmp(key.label, "C") == 0) {
 		*fDisplayText = "";
 	} else {
+		kept = fDisplayText->Length();
 		fDisplayText->Append(key.code);
 		if (key.code[0] == '\n') {
 			// A result is on the strip already; drawing it again would only cost the key its
@@ -299,7 +302,7 @@ void CalcView::PressKey(int index)
 		if (fOptions->audioFeedback)
 			PlayFeedback(kKeySound, true);
 	}
-	DisplayTextChanged();
+	DisplayTextChanged(kept);
 }
 
 void CalcView::PressKey(const char* label)
@@ -382,11 +385,11 @@ bool CalcView::Evaluate()
 		// Any engine error shows "error!"; the error's position is not used.
 		puts("Error!\n");
 		*fDisplayText = "error!";
-		AccessibleTextChanged(kDisplayChild, B_ACCESSIBLE_TEXT_RESULT);
+		AccessibleTextChanged(kDisplayChild, *fDisplayText, 0, B_ACCESSIBLE_TEXT_RESULT);
 		return false;
 	}
 	*fDisplayText = FormatResult(result).c_str();
-	DisplayTextChanged(B_ACCESSIBLE_TEXT_RESULT);
+	DisplayTextChanged(0, B_ACCESSIBLE_TEXT_RESULT);
 	return true;
 }
 
@@ -437,7 +440,7 @@ void CalcView::DrawDisplay(BRect updateRect, const Geometry& layout)
 		fPreparedTextSize = textSize;
 	}
 	// Flush right; of a long text the platform lays out only the end that shows.
-	DrawStringFlushRight(fDisplayText->String(), DisplayTextEnd(layout));
+	DrawStringFlushRight(fDisplayText->String(), fDisplayText->Length(), DisplayTextEnd(layout));
 }
 
 BPoint CalcView::DisplayTextEnd(const Geometry& layout) const
@@ -612,7 +615,7 @@ void CalcView::Cut()
 	if (!CopyDisplayText())
 		return;
 	*fDisplayText = "";
-	DisplayTextChanged();
+	DisplayTextChanged(0);
 }
 
 void CalcView::Copy()
@@ -651,6 +654,7 @@ void CalcView::Paste(BMessage* data)
 		}
 		return;
 	}
+	const int32 kept = fDisplayText->Length();
 	if (data->FindData("text/plain", B_MIME_TYPE, &bytes, &size) == B_OK) {
 		if (size_t(fDisplayText->Length()) + size_t(size) > MaxDisplayLength()) {
 			beep();
@@ -658,7 +662,7 @@ void CalcView::Paste(BMessage* data)
 		}
 		fDisplayText->Append(static_cast<const char*>(bytes), int32(size));
 	}
-	DisplayTextChanged();
+	DisplayTextChanged(kept);
 }
 
 // The settings file is one flattened message of at most BMessage::kMaxFlattenedSize bytes.
@@ -669,10 +673,10 @@ size_t CalcView::MaxDisplayLength() const
 	return total > taken ? total - taken : 0;
 }
 
-void CalcView::DisplayTextChanged(accessible_text_change cause)
+void CalcView::DisplayTextChanged(int32 keptBytes, accessible_text_change cause)
 {
 	Draw(DisplayRect());
-	AccessibleTextChanged(kDisplayChild, cause);
+	AccessibleTextChanged(kDisplayChild, *fDisplayText, keptBytes, cause);
 }
 
 int32 CalcView::CountAccessibleChildren() const

@@ -119,8 +119,10 @@ private:
 	void BecomeAccessible();
 	// Copy: true when the display text is on the clipboard, false after a beep.
 	bool CopyDisplayText();
-	// Shows the new display text at once and tells assistive technology of it and why.
-	void DisplayTextChanged(accessible_text_change cause = B_ACCESSIBLE_TEXT_EDITED);
+	// Shows the new display text at once and tells assistive technology of it and why; its
+	// first keptBytes bytes are as they were.
+	void DisplayTextChanged(int32 keptBytes,
+	                        accessible_text_change cause = B_ACCESSIBLE_TEXT_EDITED);
 	void DrawDisplay(BRect updateRect, const Geometry& layout);
 	// Where the display text's line ends, flush right on its baseline.
 	BPoint DisplayTextEnd(const Geometry& layout) const;

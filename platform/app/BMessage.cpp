@@ -268,7 +268,7 @@ bool BMessage::Reader::ReadHeader(uint32* what, uint32* fieldCount)
 	*what = GetUint32(fData + 12);
 	*fieldCount = GetUint32(fData + 16);
 	fPosition = sHeaderSize;
-	return *fieldCount <= Left() / sMinFieldSize;
+	return *fieldCount <= uint32(kMaxFieldCount) && *fieldCount <= Left() / sMinFieldSize;
 }
 
 status_t BMessage::Reader::Read(BMessage* target, int depthLeft)
@@ -504,22 +504,40 @@ status_t BMessage::AddItem(const char* name, type_code type, const void* data, s
 	size_t size = static_cast<size_t>(numBytes);
 	if (!Reader::IsValidItem(type, bytes, size, kMaxNestingDepth))
 		return B_BAD_VALUE;
+	status_t status = B_OK;
+	Field* field = FieldFor(name, type, size, isFixedSize, numItems, &status);
+	if (field == nullptr)
+		return status;
+	field->Append(bytes, size);
+	return B_OK;
+}
+
+BMessage::Field* BMessage::FieldFor(const char* name, type_code type, size_t size,
+                                    bool isFixedSize, int32 numItems, status_t* status)
+{
 	Field* field = FindField(name);
 	if (field == nullptr) {
+		if (fFields.size() >= size_t(kMaxFieldCount)) {
+			*status = B_BAD_VALUE;
+			return nullptr;
+		}
 		Field& added = fFields.emplace_back();
 		added.name = name;
 		added.type = type;
 		added.fixedSize = isFixedSize;
 		added.itemSize = isFixedSize ? static_cast<uint32>(size) : 0;
 		added.data.reserve(size * static_cast<size_t>(std::clamp(numItems, 1, 64)));
-		field = &added;
-	} else if (field->type != type) {
-		return B_BAD_TYPE;
-	} else if ((field->fixedSize && size != field->itemSize) || field->count == INT32_MAX) {
-		return B_BAD_VALUE;
+		return &added;
 	}
-	field->Append(bytes, size);
-	return B_OK;
+	if (field->type != type) {
+		*status = B_BAD_TYPE;
+		return nullptr;
+	}
+	if ((field->fixedSize && size != field->itemSize) || field->count == INT32_MAX) {
+		*status = B_BAD_VALUE;
+		return nullptr;
+	}
+	return field;
 }
 
 status_t BMessage::FindItem(const char* name, type_code type, int32 index, const void** data,
@@ -656,9 +674,34 @@ status_t BMessage::AddMessage(const char* name, const BMessage* message)
 	ssize_t size = message->FlattenedSize();
 	if (size > kMaxFlattenedSize)
 		return B_BAD_VALUE;
-	std::vector<char> flat(static_cast<size_t>(size));
-	message->FlattenInto(flat.data());
-	return AddItem(name, B_MESSAGE_TYPE, flat.data(), size, false, 1);
+	const Field* existing = FindField(name);
+	if (message == this || (existing != nullptr && existing->fixedSize)) {
+		std::vector<char> flat(static_cast<size_t>(size));
+		message->FlattenInto(flat.data());
+		return AddItem(name, B_MESSAGE_TYPE, flat.data(), size, false, 1);
+	}
+	if (!IsValidName(name))
+		return B_BAD_VALUE;
+	// Flattened straight into the field and checked there, so that a large message is not held
+	// once more on the way.
+	status_t status = B_OK;
+	Field* field = FieldFor(name, B_MESSAGE_TYPE, size_t(size), false, 1, &status);
+	if (field == nullptr)
+		return status;
+	const size_t start = field->data.size();
+	field->data.resize(start + size_t(size));
+	message->FlattenInto(field->data.data() + start);
+	if (!Reader::IsValidItem(B_MESSAGE_TYPE, field->data.data() + start, size_t(size),
+	                         kMaxNestingDepth)) {
+		if (existing == nullptr)
+			fFields.pop_back();
+		else
+			field->data.resize(start);
+		return B_BAD_VALUE;
+	}
+	field->ends.push_back(static_cast<uint32>(field->data.size()));
+	field->count++;
+	return B_OK;
 }
 
 status_t BMessage::FindBool(const char* name, bool* value) const

@@ -19,7 +19,8 @@ class BString;
 // Finds return B_OK, B_NAME_NOT_FOUND for a missing field, B_BAD_TYPE for a field of another
 // type, B_BAD_INDEX past the last item, B_BAD_VALUE for a null argument. A failed find leaves
 // its output untouched, so callers can keep a default. Adds return B_BAD_TYPE when the field
-// exists with another type, B_BAD_VALUE for an empty or over-long name, an item of the wrong
+// exists with another type, B_BAD_VALUE for a new field beyond kMaxFieldCount, an empty or
+// over-long name, an item of the wrong
 // size for its type or for a fixed-size field, a string item without its NUL, or a message item
 // that is not a well-formed flattened message or would nest deeper than kMaxNestingDepth. Items of
 // these types have a set size: bool and int8 1, int16 2, int32 and float 4, int64, double and point
@@ -56,7 +57,8 @@ class BString;
 //
 // Unflatten accepts exactly this form and nothing else, so flattening what it produced gives the
 // same bytes. It checks every length against the input before it reads or allocates, accepts
-// at most kMaxFlattenedSize bytes and kMaxNestingDepth levels of nested messages, and fails
+// at most kMaxFlattenedSize bytes, kMaxFieldCount fields in each message and kMaxNestingDepth
+// levels of nested messages, and fails
 // with B_BAD_DATA on anything else: a wrong magic or version, a truncation, trailing bytes, a
 // checksum mismatch, a malformed or duplicate field. A failed Unflatten leaves the message
 // empty (what 0, no fields).
@@ -64,6 +66,10 @@ class BMessage {
 public:
 	static constexpr ssize_t kMaxFlattenedSize = 64 * 1024 * 1024;
 	static constexpr int kMaxNestingDepth = 32;
+	// Fields of one message. An archive has some dozens; in memory a field costs a record and
+	// its own allocations, many times the bytes a tiny one takes in the flattened form, so
+	// without a bound a file of tiny fields would cost many times its size to read.
+	static constexpr int32 kMaxFieldCount = 1024;
 	static constexpr int kMaxNameLength = 255;
 
 	uint32 what = 0;
@@ -185,6 +191,10 @@ private:
 	Field* FindField(const char* name);
 	status_t AddItem(const char* name, type_code type, const void* data, ssize_t numBytes,
 	                 bool isFixedSize, int32 numItems);
+	// The field an item of type and size goes to, made when name is new (name must be valid);
+	// null, with *status set, when no such item may be added.
+	Field* FieldFor(const char* name, type_code type, size_t size, bool isFixedSize,
+	                int32 numItems, status_t* status);
 	status_t FindItem(const char* name, type_code type, int32 index, const void** data,
 	                  ssize_t* numBytes) const;
 	status_t ReplaceItem(const char* name, type_code type, int32 index, const void* data,

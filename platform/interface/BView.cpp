@@ -12,9 +12,11 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/app/BMessage.h"
 #include "platform/interface/BWindow.h"
@@ -315,11 +317,18 @@ void BView::DrawString(const char* text, BPoint where)
 
 void BView::DrawStringFlushRight(const char* text, BPoint end)
 {
+	if (text != nullptr)
+		DrawStringFlushRight(text, int32(strnlen(text, size_t(INT32_MAX))), end);
+}
+
+void BView::DrawStringFlushRight(const char* text, int32 length, BPoint end)
+{
 	const qreal scale = ReferenceScale(fFont);
-	if (!CanDraw() || text == nullptr || *text == '\0' || scale <= 0)
+	if (!CanDraw() || text == nullptr || length <= 0 || scale <= 0)
 		return;
-	const LaidOutText shown =
-	    LaidOutText::FlushRight(text, ReferenceQFont(fFont), FlushRightRoom(end.x, scale));
+	const LaidOutText shown = LaidOutText::FlushRight(std::string_view(text, size_t(length)),
+	                                                  ReferenceQFont(fFont),
+	                                                  FlushRightRoom(end.x, scale));
 	fPrivate->Image()->DrawText(QPointF(end.x - shown.Width() * scale, end.y), shown, scale,
 	                            ToOpaqueQColor(fHighColor),
 	                            TextBackground(fDrawingMode, fLowColor));
@@ -434,10 +443,19 @@ void BView::AccessibleTextChanged(int32 index, accessible_text_change cause)
 	if (adapter == nullptr)
 		return;
 	adapter->Accessible().TextChanged(index);
-	if (cause == B_ACCESSIBLE_TEXT_RESULT)
-		adapter->Accessible().Present(index);
-	else
-		adapter->Accessible().Quiet();
+	adapter->Accessible().TellCause(index, cause);
+}
+
+void BView::AccessibleTextChanged(int32 index, const BString& text, int32 keptBytes,
+                                  accessible_text_change cause)
+{
+	ViewAdapter* adapter = fPrivate->Adapter();
+	if (adapter == nullptr)
+		return;
+	adapter->Accessible().TextChanged(index,
+	                                  std::string_view(text.String(), size_t(text.Length())),
+	                                  size_t(std::max(keptBytes, int32(0))));
+	adapter->Accessible().TellCause(index, cause);
 }
 
 void BView::SetAccessibleName(const char* name)

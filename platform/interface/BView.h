@@ -115,6 +115,8 @@ public:
 	// so a text of any length and script costs about what one as wide as the view costs; the
 	// picture is the one the whole text gives.
 	void DrawStringFlushRight(const char* text, BPoint end);
+	// The same for the first length bytes of text, which is then not measured for its end.
+	void DrawStringFlushRight(const char* text, int32 length, BPoint end);
 	// The width that UTF-8 text drawn flush right at x = limit covers of 0 ... limit: its own
 	// width, or limit where it is wider. Measured as far as it can show, as above.
 	float FlushRightStringWidth(const char* text, float limit) const;
@@ -153,6 +155,10 @@ public:
 	// listens.
 	void AccessibleChildrenChanged();
 	void AccessibleTextChanged(int32 index,
+	                           accessible_text_change cause = B_ACCESSIBLE_TEXT_EDITED);
+	// The same, given the child's text now, whose first keptBytes bytes are as they were: only
+	// what follows them is looked at, so that telling costs what changed.
+	void AccessibleTextChanged(int32 index, const BString& text, int32 keptBytes,
 	                           accessible_text_change cause = B_ACCESSIBLE_TEXT_EDITED);
 	// The view's own name and description for assistive technology.
 	void SetAccessibleName(const char* name);

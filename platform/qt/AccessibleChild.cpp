@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <string>
 
 #include "platform/interface/BView.h"
 #include "platform/interface/InterfaceDefs.h"
@@ -45,7 +46,8 @@ QStringList KeyNames(uint8 byte)
 AccessibleChild::AccessibleChild(BView* view, int32 index) : fView(view), fIndex(index)
 {
 	fLastDescription = Describe();
-	fLastText = CurrentText();
+	fLastText = CurrentBytes();
+	fLastLength = CurrentText().size();
 }
 
 accessible_child AccessibleChild::Describe() const
@@ -57,13 +59,45 @@ accessible_child AccessibleChild::Describe() const
 	return child;
 }
 
-QString AccessibleChild::CurrentText() const
+std::string AccessibleChild::CurrentBytes() const
 {
 	ViewLock lock(fView);
 	accessible_child child;
 	if (!fView->GetAccessibleChild(fIndex, &child) || child.role != B_ACCESSIBLE_TEXT)
-		return QString();
-	return QString::fromUtf8(fView->AccessibleChildText(fIndex).String());
+		return std::string();
+	const BString text = fView->AccessibleChildText(fIndex);
+	return std::string(text.String(), size_t(text.Length()));
+}
+
+QString AccessibleChild::CurrentText() const
+{
+	const std::string text = CurrentBytes();
+	return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+bool AccessibleChild::TakeText(std::string_view text, size_t keptBytes, int* position,
+                               QString* removed, QString* inserted)
+{
+	const std::string_view last = fLastText;
+	size_t common = std::min({keptBytes, last.size(), text.size()});
+	common += size_t(std::mismatch(last.begin() + common, last.end(), text.begin() + common,
+	                               text.end())
+	                     .first -
+	                 (last.begin() + common));
+	if (common == last.size() && common == text.size())
+		return false;
+	// The change starts at a character of both.
+	const auto continues = [](std::string_view bytes, size_t at) {
+		return at < bytes.size() && (static_cast<unsigned char>(bytes[at]) & 0xC0) == 0x80;
+	};
+	while (common > 0 && (continues(last, common) || continues(text, common)))
+		common--;
+	*removed = QString::fromUtf8(last.data() + common, qsizetype(last.size() - common));
+	*inserted = QString::fromUtf8(text.data() + common, qsizetype(text.size() - common));
+	*position = int(fLastLength - removed->size());
+	fLastText.replace(common, std::string::npos, text.substr(common));
+	fLastLength = *position + inserted->size();
+	return true;
 }
 
 QWindow* AccessibleChild::window() const

@@ -6,6 +6,9 @@
 
 #include <QAccessible>
 
+#include <string>
+#include <string_view>
+
 #include "platform/interface/Accessible.h"
 
 class BView;
@@ -21,11 +24,16 @@ public:
 	accessible_child Describe() const;
 	// The child's text; empty unless it is a B_ACCESSIBLE_TEXT.
 	QString CurrentText() const;
+	std::string CurrentBytes() const;
 	// What the child was last seen as, for telling what changed.
 	const accessible_child& LastDescription() const { return fLastDescription; }
 	void SetLastDescription(const accessible_child& child) { fLastDescription = child; }
-	const QString& LastText() const { return fLastText; }
-	void SetLastText(const QString& text) { fLastText = text; }
+	// Takes text, the child's text now, whose first keptBytes bytes are those it was last seen
+	// with, and gives the change after the two texts' common start: its position, in the units of
+	// CurrentText(), and the parts removed and inserted there; false when nothing changed. Only
+	// what follows keptBytes is compared and converted.
+	bool TakeText(std::string_view text, size_t keptBytes, int* position, QString* removed,
+	              QString* inserted);
 
 	bool isValid() const override { return true; }
 	QObject* object() const override { return nullptr; }
@@ -67,5 +75,7 @@ private:
 	BView* fView;
 	int32 fIndex;
 	accessible_child fLastDescription;
-	QString fLastText;
+	// The text last seen, as the view's bytes, and its length in CurrentText()'s units.
+	std::string fLastText;
+	qsizetype fLastLength = 0;
 };

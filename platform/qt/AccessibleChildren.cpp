@@ -76,19 +76,28 @@ void AccessibleChildren::ChildrenChanged()
 
 void AccessibleChildren::TextChanged(int index)
 {
+	if (AccessibleChild* child = Made(index))
+		TextChanged(index, child->CurrentBytes(), 0);
+}
+
+void AccessibleChildren::TextChanged(int index, std::string_view text, size_t keptBytes)
+{
 	AccessibleChild* child = Made(index);
-	if (child == nullptr)
+	int position = 0;
+	QString removed;
+	QString inserted;
+	if (child == nullptr || !child->TakeText(text, keptBytes, &position, &removed, &inserted))
 		return;
-	const QString before = child->LastText();
-	const QString after = child->CurrentText();
-	if (before == after)
-		return;
-	child->SetLastText(after);
-	qsizetype common = 0;
-	while (common < before.size() && common < after.size() && before[common] == after[common])
-		++common;
-	QAccessibleTextUpdateEvent event(child, int(common), before.mid(common), after.mid(common));
+	QAccessibleTextUpdateEvent event(child, position, removed, inserted);
 	QtAccess::Announce(&event);
+}
+
+void AccessibleChildren::TellCause(int index, accessible_text_change cause)
+{
+	if (cause == B_ACCESSIBLE_TEXT_RESULT)
+		Present(index);
+	else
+		Quiet();
 }
 
 void AccessibleChildren::Present(int index)

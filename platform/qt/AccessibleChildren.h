@@ -7,8 +7,10 @@
 #include <QAccessible>
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
+#include "platform/interface/Accessible.h"
 #include "platform/support/SupportDefs.h"
 
 class AccessibleAnnouncement;
@@ -36,6 +38,11 @@ public:
 	// Announces the change of a text that assistive technology has seen, as the part removed
 	// after their common start and the part inserted there.
 	void TextChanged(int index);
+	// The same for text, the part's text now, whose first keptBytes bytes did not change: what
+	// the announcement costs follows the change, not the text's length.
+	void TextChanged(int index, std::string_view text, size_t keptBytes);
+	// After a text change: a result is presented, any other change quiets what was presented.
+	void TellCause(int index, accessible_text_change cause);
 	// Has assistive technology say the text of a part now, changed or not, as a notification;
 	// Quiet takes back what is said before anything else changes.
 	void Present(int index);

@@ -8,14 +8,20 @@
 // the cut side lies at the far left, beyond the room:
 // 1. Before a left-to-right letter (a left-to-right paragraph keeps everything after it as it
 //    is), or after a right-to-left letter (a right-to-left paragraph keeps everything before it).
+//    Of a left-to-right paragraph, also at the part's own start when the last character before
+//    it that sets or carries a direction is a left-to-right letter or there is none: what is
+//    kept then sees the same left-to-right context as in the whole text.
 // 2. Where the shown side has no such letter, one run of the other direction is taken to reach
 //    from the text's start to its end, and what shows is that run's far end next to the shown
 //    side: the join of the text's two ends, each cut at a letter of the run's direction.
 // 3. Otherwise where the width is enough, which keeps the levels where the text has no strong
 //    letter at all: every character then has the paragraph's level.
-// A text short enough is laid out whole where 1 finds no cut.
+// Only a few times the part's length of each end of the text is looked at, the paragraph's
+// direction included, so that a key costs what shows, whatever the text's length; a text short
+// enough is laid out whole where 1 finds no cut.
 #include "platform/qt/LaidOutText.h"
 
+#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPainter>
 #include <QRawFont>
@@ -23,20 +29,26 @@
 #include <QTextOption>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace {
 
-// The first strong character, which sets the paragraph's direction, is looked for in this much
-// of a text's start; a text without one there runs left to right. The bound keeps the look short
-// on any text the display can hold.
+// The first strong character, which sets the paragraph's direction of a text laid out whole, is
+// looked for in this much of its start; a text without one there runs left to right.
 constexpr size_t kDirectionBytes = 1 << 20;
-// Of a long text at most this much of each end is looked at and laid out, and a text up to twice
-// as long is laid out whole where no cut is found, which Qt's layout and drawing still do within
-// a key's time. The cuts above are looked for within it.
-constexpr size_t kSideBytes = 32 << 10;
-// The first part tried; it grows by doubling until it is wide enough.
-constexpr qsizetype kFirstWindow = 256;
+// Of a text drawn flush right this many bytes per unit of the part tried are looked at on each
+// side: room for the part in any script (up to three bytes a unit), and in the common scripts for
+// the letters before it that decide where it is cut. A text up to twice as long is looked at
+// whole.
+constexpr size_t kLookBytesPerUnit = 4;
+// A part is not grown beyond this much of each side: a text whose characters are too narrow to
+// fill the room with it (marks without width) shows the widest part tried.
+constexpr size_t kMostLookBytes = 32 << 10;
+// The part tried first holds as many units as the room takes of characters of the font's average
+// width (the room has an em or two to spare), at least this many; it grows by doubling until it
+// is wide enough.
+constexpr qsizetype kFirstWindow = 16;
 
 bool IsUtf8Continuation(char c)
 {
@@ -92,6 +104,31 @@ bool IsRightToLeftLetter(QChar::Direction direction)
 	return direction == QChar::DirR || direction == QChar::DirAL;
 }
 
+// What sets or carries a direction for the characters after it: strong letters, Arabic numbers
+// (neutrals next to them count as right to left) and the explicit embeddings, overrides and
+// isolates with their ends.
+bool IsDirectional(QChar::Direction direction)
+{
+	switch (direction) {
+	case QChar::DirL:
+	case QChar::DirR:
+	case QChar::DirAL:
+	case QChar::DirAN:
+	case QChar::DirLRE:
+	case QChar::DirLRO:
+	case QChar::DirRLE:
+	case QChar::DirRLO:
+	case QChar::DirPDF:
+	case QChar::DirLRI:
+	case QChar::DirRLI:
+	case QChar::DirFSI:
+	case QChar::DirPDI:
+		return true;
+	default:
+		return false;
+	}
+}
+
 // What a right-to-left paragraph lays out left to right inside it: letters and numbers.
 bool IsLeftToRightRunPart(QChar::Direction direction)
 {
@@ -135,6 +172,12 @@ struct Sides {
 // comment says.
 QString LeftToRightPart(const Sides& sides, qsizetype size)
 {
+	qsizetype cut = sides.end.size() - size;
+	if (sides.end.at(cut).isLowSurrogate())
+		cut--;
+	const qsizetype context = LastAtOrBefore(sides.end, cut - 1, IsDirectional);
+	if (context >= 0 ? IsLeftToRightLetter(DirectionAt(sides.end, context)) : true)
+		return sides.end.sliced(cut);
 	const qsizetype letter =
 	    LastAtOrBefore(sides.end, sides.end.size() - size, IsLeftToRightLetter);
 	if (letter >= 0)
@@ -145,9 +188,6 @@ QString LeftToRightPart(const Sides& sides, qsizetype size)
 		return sides.end;
 	if (runStart >= 0 && runEnd >= 0)
 		return sides.start.first(CharacterEnd(sides.start, runStart)) + sides.end.sliced(runEnd);
-	qsizetype cut = sides.end.size() - size;
-	if (sides.end.at(cut).isLowSurrogate())
-		cut--;
 	return sides.end.sliced(cut);
 }
 
@@ -169,6 +209,25 @@ QString RightToLeftPart(const Sides& sides, qsizetype size)
 	if (sides.start.at(cut).isLowSurrogate())
 		cut++;
 	return sides.start.first(cut);
+}
+
+// The two ends of text looked at for a part of size units, or the whole text.
+Sides SidesFor(std::string_view text, qsizetype size)
+{
+	const size_t look = kLookBytesPerUnit * size_t(size);
+	if (text.size() <= 2 * look)
+		return Sides{FromUtf8(text), FromUtf8(text), true};
+	return Sides{FromUtf8(StartOf(text, look)), FromUtf8(EndOf(text, look)), false};
+}
+
+// The units of the first part tried for room reference pixels.
+qsizetype FirstWindow(const QFont& font, qreal room)
+{
+	const qreal average = QFontMetricsF(font).averageCharWidth();
+	if (!(average > 0) || !(room > 0))
+		return kFirstWindow;
+	const qreal units = std::ceil(room / average);
+	return units < qreal(kFirstWindow) ? kFirstWindow : qsizetype(std::min(units, qreal(1 << 20)));
 }
 
 } // namespace
@@ -198,26 +257,25 @@ LaidOutText::LaidOutText(const QString& text, const QFont& font, bool rightToLef
 
 LaidOutText LaidOutText::FlushRight(std::string_view text, const QFont& font, qreal room)
 {
-	const bool rightToLeft = IsRightToLeft(text);
-	const bool whole = text.size() <= 2 * kSideBytes;
-	const Sides sides = whole ? Sides{FromUtf8(text), FromUtf8(text), true}
-	                          : Sides{FromUtf8(StartOf(text, kSideBytes)),
-	                                  FromUtf8(EndOf(text, kSideBytes)), false};
-	const qsizetype shownSideSize = rightToLeft ? sides.start.size() : sides.end.size();
 	std::optional<LaidOutText> widest;
-	for (qsizetype size = kFirstWindow; size < shownSideSize; size *= 2) {
+	for (qsizetype size = FirstWindow(font, room);; size *= 2) {
+		const Sides sides = SidesFor(text, size);
+		const bool rightToLeft = sides.start.isRightToLeft();
+		const qsizetype shownSideSize = rightToLeft ? sides.start.size() : sides.end.size();
+		// The whole text is no longer than the part: laid out whole. Of a longer text nothing
+		// looked at was wide enough: the widest part.
+		if (size >= shownSideSize) {
+			if (!widest || sides.whole)
+				return LaidOutText(sides.start, font, rightToLeft);
+			return std::move(*widest);
+		}
 		const QString part =
 		    rightToLeft ? RightToLeftPart(sides, size) : LeftToRightPart(sides, size);
 		widest = LaidOutText(part, font, rightToLeft);
-		if (widest->Width() >= room)
+		if (widest->Width() >= room || kLookBytesPerUnit * size_t(size) > kMostLookBytes)
 			return std::move(*widest);
 		size = std::max(size, part.size());
 	}
-	// Nothing looked at was wide enough: a text no longer than its two sides is laid out whole, a
-	// longer one from the widest part.
-	if (!widest || whole)
-		return LaidOutText(sides.start, font, rightToLeft);
-	return std::move(*widest);
 }
 
 QRectF LaidOutText::InkBox() const

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -40,7 +41,7 @@ std::string Quoted(const char* text)
 	return quoted + "\"";
 }
 
-void Refuse(const std::string& reason)
+void TellRefused(const std::string& reason)
 {
 	fprintf(stderr, "numilo-shelf: replicant refused: %s\n", reason.c_str());
 }
@@ -73,7 +74,7 @@ protected:
 				const QByteArray bytes = data->data(kArchivedObjectMimeType);
 				BMessage archive;
 				if (archive.Unflatten(bytes.constData(), bytes.size()) != B_OK)
-					Refuse("the dropped archive is damaged");
+					TellRefused("the dropped archive is damaged");
 			}
 		}
 		return QObject::eventFilter(watched, event);
@@ -131,56 +132,82 @@ BView* ShelfView::AddReplicant(BMessage* archive, BPoint where)
 BView* ShelfView::AddReplicant(BMessage* archive)
 {
 	if (archive == nullptr) {
-		Refuse("no archive");
+		Refuse("archive", "no archive");
 		return nullptr;
 	}
 	const char* className = nullptr;
 	if (archive->FindString("class", &className) != B_OK) {
-		Refuse("the archive names no class");
+		Refuse("class", "the archive names no class");
 		return nullptr;
 	}
 	const char* signature = nullptr;
 	if (archive->FindString("add_on", &signature) != B_OK) {
-		Refuse("the archive of " + Quoted(className) + " names no add-on");
+		Refuse("add_on", "the archive of " + Quoted(className) + " names no add-on");
 		return nullptr;
 	}
 	// Checked before the add-on is loaded: loading runs its initialisers.
 	ArchiveCost cost;
 	if (!archive_within_bounds(archive, &cost)) {
-		Refuse("the archive of " + Quoted(className) + " holds more views or larger ones than a "
-		       "replicant may");
+		Refuse("bounds", "the archive of " + Quoted(className) +
+		                     " holds more views or larger ones than a replicant may");
 		return nullptr;
 	}
 	if (!WithinShelfBounds(cost)) {
-		Refuse("the shelf is full: " + Quoted(className) + " would pass its bounds");
+		Refuse("full", "the shelf is full: " + Quoted(className) + " would pass its bounds");
 		return nullptr;
 	}
 	if (!validate_instantiation(archive, className)) {
-		Refuse("the archive is not one of " + Quoted(className));
+		Refuse("validate", "the archive is not one of " + Quoted(className));
 		return nullptr;
 	}
 	std::string error;
 	if (load_add_on(signature, &error) != B_OK) {
-		Refuse(Quoted(signature) + ": " + error);
+		Refuse("load", Quoted(signature) + ": " + error);
 		return nullptr;
 	}
 	const instantiation_func instantiate = find_instantiation_func(className);
 	if (instantiate == nullptr) {
-		Refuse("unknown class " + Quoted(className) + " in add-on " + Quoted(signature));
+		Refuse("unknown", "unknown class " + Quoted(className) + " in add-on " + Quoted(signature));
 		return nullptr;
 	}
 	std::unique_ptr<BArchivable> object(instantiate(archive));
 	if (object == nullptr) {
-		Refuse(Quoted(className) + " could not be rebuilt from its archive");
+		Refuse("rebuild", Quoted(className) + " could not be rebuilt from its archive");
 		return nullptr;
 	}
 	auto* view = dynamic_cast<BView*>(object.get());
 	if (view == nullptr) {
-		Refuse(Quoted(className) + " is not a view");
+		Refuse("view", Quoted(className) + " is not a view");
 		return nullptr;
 	}
 	object.release();
 	return Adopt(view, {cost, signature});
+}
+
+void ShelfView::Refuse(const char* kind, const std::string& reason)
+{
+	if (!fCountingRefusals) {
+		TellRefused(reason);
+		return;
+	}
+	auto alike = std::find_if(fRefusals.begin(), fRefusals.end(),
+	                          [kind](const Refusals& refusals) { return strcmp(refusals.kind, kind) == 0; });
+	if (alike == fRefusals.end())
+		fRefusals.push_back({kind, 1, reason});
+	else
+		++alike->count;
+}
+
+void ShelfView::TellRefusals()
+{
+	for (const Refusals& refusals : fRefusals) {
+		if (refusals.count == 1)
+			TellRefused(refusals.first);
+		else
+			TellRefused(refusals.first + " (and " + std::to_string(refusals.count - 1) +
+			            " more refused alike)");
+	}
+	fRefusals.clear();
 }
 
 // The shelf's replicants together keep to the bounds of one archive, as a window of views.
@@ -281,6 +308,7 @@ status_t ShelfView::ArchiveReplicants(BMessage* into) const
 
 int32 ShelfView::RestoreReplicants(const BMessage& shelf)
 {
+	fCountingRefusals = true;
 	int32 restored = 0;
 	int32 dropped = 0;
 	BMessage archive;
@@ -295,6 +323,8 @@ int32 ShelfView::RestoreReplicants(const BMessage& shelf)
 			fAwaitingAddOn.push_back(archive);
 		}
 	}
+	fCountingRefusals = false;
+	TellRefusals();
 	if (dropped > 0)
 		fprintf(stderr,
 		        "numilo-shelf: %d stored replicants whose add-on is missing were dropped, the "

@@ -60,7 +60,8 @@ public:
 	// archive refused only because its add-on is not there now (not registered, or its library
 	// does not load) is kept, unshown, and stored again: a replicant outlives an add-on that is
 	// away for a while, as during an update. Only the newest kMaxAwaitingAddOn are kept; the
-	// older ones are dropped with one line on standard error.
+	// older ones are dropped with one line on standard error. Refusals are told one line a
+	// kind: the first of the kind, with the number refused alike where there are more.
 	int32 RestoreReplicants(const BMessage& shelf);
 
 private:
@@ -74,6 +75,17 @@ private:
 		BView* view;
 		Origin origin;
 	};
+	// The refusals of one kind while replicants are restored.
+	struct Refusals {
+		const char* kind;
+		int32 count;
+		std::string first;
+	};
+
+	// Tells why an archive was refused, or counts it while replicants are restored; kind names
+	// the check that refused it.
+	void Refuse(const char* kind, const std::string& reason);
+	void TellRefusals();
 
 	BView* Adopt(BView* view, const Origin& origin);
 	bool WithinShelfBounds(const ArchiveCost& added) const;
@@ -87,4 +99,6 @@ private:
 	int32 fNextId = 1;
 	std::unique_ptr<DamagedDropWatcher> fDropWatcher;
 	std::function<void()> fChanged;
+	bool fCountingRefusals = false;
+	std::vector<Refusals> fRefusals;
 };

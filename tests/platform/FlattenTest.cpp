@@ -351,6 +351,26 @@ TEST_F(DamagedInput, NestingDeeperThanTheLimitFails)
 	ExpectRejected(NestedEncoding(1000));
 }
 
+// kMaxFieldCount tiny fields, each an int8 named by its number.
+std::string ManyFieldsEncoding(int32 count)
+{
+	Encoding encoding;
+	for (int32 i = 0; i < count; i++)
+		encoding.fields.push_back(
+		    FixedField(B_INT8_TYPE, std::to_string(i), 1, 1, std::string(1, '\0')));
+	return Encode(encoding);
+}
+
+TEST_F(DamagedInput, MoreFieldsThanTheLimitFailAndCannotBeAdded)
+{
+	BMessage message;
+	ASSERT_EQ(Unflatten(&message, ManyFieldsEncoding(BMessage::kMaxFieldCount)), B_OK);
+	EXPECT_EQ(message.CountNames(B_ANY_TYPE), BMessage::kMaxFieldCount);
+	EXPECT_EQ(message.AddInt8("one more", 1), B_BAD_VALUE);
+	EXPECT_EQ(message.AddInt8("0", 1), B_OK) << "a field that exists takes more items";
+	ExpectRejected(ManyFieldsEncoding(BMessage::kMaxFieldCount + 1));
+}
+
 TEST(FlattenNesting, AddMessageRefusesToBuildWhatUnflattenWouldRefuse)
 {
 	BMessage message;
@@ -360,6 +380,12 @@ TEST(FlattenNesting, AddMessageRefusesToBuildWhatUnflattenWouldRefuse)
 	BMessage inner;
 	ASSERT_EQ(message.FindMessage("m", &inner), B_OK);
 	EXPECT_EQ(outer.AddMessage("m", &inner), B_OK);
+	// Refused beside an item already there, it leaves the field as it was.
+	const std::string before = Flat(outer);
+	EXPECT_EQ(outer.AddMessage("m", &message), B_BAD_VALUE);
+	EXPECT_EQ(Flat(outer), before);
+	EXPECT_EQ(outer.AddMessage("n", &message), B_BAD_VALUE);
+	EXPECT_EQ(Flat(outer), before);
 }
 
 // A stream over a string, reading at most chunk bytes per call.

@@ -75,6 +75,8 @@ const TextCase kTexts[] = {
     {"a Latin letter, then Hebrew", "x", "\u05d0\u05d1 ", "12"},
     {"Latin, ending in Hebrew and numbers", "", "ab 12 ", "\u05d0\u05d1\u05d2 34+5"},
     {"Hebrew, ending in Latin", "", "\u05d0\u05d1 ", "xyz 7"},
+    {"a Latin word after Hebrew, then numbers", "x\u05d0\u05d1 y", "98-7.6+", "1"},
+    {"the word of an error, then digits", "error!", "1234567890", ""},
     {"surrogate pairs", "", "\U0001F600\u4e2d1+", "\U0001F601"},
     {"combining accents", "", "e\u0301", "9"},
 };
@@ -82,7 +84,7 @@ const TextCase kTexts[] = {
 TEST_F(FlushRightTextTest, LongTextShowsWhatDrawingItWholeShows)
 {
 	// Lengths below, between and beyond the parts the platform looks at on each side.
-	for (const size_t size : {size_t(3000), size_t(40000), size_t(90000)}) {
+	for (const size_t size : {size_t(300), size_t(3000), size_t(40000), size_t(90000)}) {
 		for (const TextCase& c : kTexts) {
 			const std::string text = Repeated(c.start, c.piece, size, c.end);
 			EXPECT_LE(LargestDifference(FlushRight(text), Whole(text)), 72)

@@ -318,9 +318,11 @@ TEST_F(ShelfFileTest, ArchivesAwaitingTheirAddOnAreBoundedTheOldestGoingFirst)
 		StreamCapture capture(stderr);
 		StartShelf();
 		const std::vector<std::string> lines = ShelfLines(capture);
-		ASSERT_EQ(lines.size(), size_t(count) + 2);
-		EXPECT_EQ(lines[count], "numilo-shelf: 10 stored replicants whose add-on is missing "
-		                        "were dropped, the oldest first; 32 are kept");
+		ASSERT_EQ(lines.size(), 3u);
+		EXPECT_EQ(lines[0], "numilo-shelf: replicant refused: \"application/x-vnd.nobody\": no "
+		                    "add-on is registered for its signature (and 41 more refused alike)");
+		EXPECT_EQ(lines[1], "numilo-shelf: 10 stored replicants whose add-on is missing were "
+		                    "dropped, the oldest first; 32 are kept");
 		EXPECT_EQ(lines.back(), KeptLine(".bad", "some of its replicants were refused"));
 	}
 	EXPECT_EQ(FileBytes(ShelfFilePath() + ".bad"), ShelfBytes(replicants));
@@ -329,6 +331,41 @@ TEST_F(ShelfFileTest, ArchivesAwaitingTheirAddOnAreBoundedTheOldestGoingFirst)
 	ASSERT_EQ(frames.size(), size_t(ShelfView::kMaxAwaitingAddOn));
 	EXPECT_EQ(frames.front().left, 10);
 	EXPECT_EQ(frames.back().left, float(count - 1));
+}
+
+// However many archives one check refuses, it says so in one line, with their number.
+TEST_F(ShelfFileTest, ManyRefusalsOfOneKindAreToldInOneLine)
+{
+	BMessage noKeypad = CalculatorAt(BPoint(200, 10));
+	noKeypad.RemoveName("calcDesc");
+	std::vector<BMessage> replicants = {CalculatorAt(BPoint(10, 10))};
+	for (int i = 0; i < 500; ++i) {
+		replicants.push_back(BMessage(B_ARCHIVED_OBJECT));
+		if (i % 5 == 0)
+			replicants.push_back(noKeypad);
+	}
+	replicants.push_back(CalculatorAt(BPoint(400, 300)));
+	WriteFile(ShelfFilePath(), ShelfBytes(replicants));
+	{
+		StreamCapture capture(stderr);
+		StartShelf();
+		EXPECT_EQ(ShelfLines(capture),
+		          (std::vector<std::string>{
+		              "numilo-shelf: replicant refused: the archive names no class (and 499 more "
+		              "refused alike)",
+		              "numilo-shelf: replicant refused: \"CalcView\" could not be rebuilt from "
+		              "its archive (and 99 more refused alike)",
+		              KeptLine(".bad", "some of its replicants were refused")}));
+	}
+	EXPECT_EQ(fShelf->CountReplicants(), 2);
+	// A drop after the start is refused in a line of its own.
+	StreamCapture capture(stderr);
+	BMessage empty(B_ARCHIVED_OBJECT);
+	fWindow->Lock();
+	EXPECT_EQ(fShelf->AddReplicant(&empty), nullptr);
+	fWindow->Unlock();
+	EXPECT_EQ(ShelfLines(capture), std::vector<std::string>{"numilo-shelf: replicant refused: "
+	                                                        "the archive names no class"});
 }
 
 // A replicant whose class writes no "add_on" into its archive is stored with the one it came
