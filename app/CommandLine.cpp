@@ -1,11 +1,11 @@
-// The calculator's command line: the information options and the lines for unknown arguments.
+// The calculator's command line: its name, help text and version.
 #include "app/CommandLine.h"
 
-#include <cstdio>
-#include <cstring>
+#include "platform/support/CommandLine.h"
 
 namespace {
 
+const char* const sProgram = "numilo";
 constexpr const char* sUsage =
     "Usage: numilo [OPTION]...\n"
     "A small desk calculator with a keypad, the clipboard and key click sounds.\n"
@@ -17,33 +17,14 @@ constexpr const char* sUsage =
     "passed on to Qt. The window and everything in it is kept in Numilo_settings\n"
     "in $XDG_CONFIG_HOME (by default ~/.config).\n";
 
-bool IsOneOf(const char* argument, const char* first, const char* second)
-{
-	return strcmp(argument, first) == 0 || (second != nullptr && strcmp(argument, second) == 0);
-}
-
 } // namespace
 
 std::optional<int> AnswerInformationOptions(int argc, char** argv)
 {
-	for (int i = 1; i < argc; ++i) {
-		if (IsOneOf(argv[i], "--help", "-h")) {
-			fputs(sUsage, stdout);
-			return 0;
-		}
-		if (IsOneOf(argv[i], "--version", nullptr)) {
-			printf("numilo %s\n", NUMILO_VERSION);
-			return 0;
-		}
-	}
-	return std::nullopt;
+	return AnswerInformationOptions(argc, argv, sProgram, sUsage, NUMILO_VERSION);
 }
 
 void ReportUnknownArguments(int argc, char** argv)
 {
-	for (int i = 1; i < argc; ++i) {
-		const char* kind = argv[i][0] == '-' ? "unknown option" : "unexpected argument";
-		fprintf(stderr, "numilo: %s \"%s\" ignored (numilo --help lists the options)\n", kind,
-		        argv[i]);
-	}
+	ReportUnknownArguments(argc, argv, sProgram);
 }

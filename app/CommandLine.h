@@ -1,6 +1,5 @@
-// The calculator's command line: --help and --version are answered before any display is
-// opened; every other argument the toolkit leaves is named on standard error and ignored, since
-// a launcher or a session manager may pass arguments of its own.
+// The calculator's command line: its help text over the platform's reading of options
+// (platform/support/CommandLine.h).
 #pragma once
 
 #include <optional>

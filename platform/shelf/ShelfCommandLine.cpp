@@ -1,11 +1,11 @@
-// Implemented: the shelf's help and version texts and the lines for unknown arguments.
+// Implemented: the shelf's name, help text and version over the platform's reading of options.
 #include "platform/shelf/ShelfCommandLine.h"
 
-#include <cstdio>
-#include <cstring>
+#include "platform/support/CommandLine.h"
 
 namespace {
 
+const char* const sProgram = "numilo-shelf";
 constexpr const char* sUsage =
     "Usage: numilo-shelf [OPTION]...\n"
     "The desktop shelf: a view dragged onto it by its handle stays there as a live\n"
@@ -19,33 +19,14 @@ constexpr const char* sUsage =
     "(by default ~/.config). Ctrl+Q ends the shelf, and so do SIGTERM, SIGINT,\n"
     "SIGHUP and the end of the session.\n";
 
-bool IsOneOf(const char* argument, const char* first, const char* second)
-{
-	return strcmp(argument, first) == 0 || (second != nullptr && strcmp(argument, second) == 0);
-}
-
 } // namespace
 
 std::optional<int> AnswerShelfInformationOptions(int argc, char** argv)
 {
-	for (int i = 1; i < argc; ++i) {
-		if (IsOneOf(argv[i], "--help", "-h")) {
-			fputs(sUsage, stdout);
-			return 0;
-		}
-		if (IsOneOf(argv[i], "--version", nullptr)) {
-			printf("numilo-shelf %s\n", NUMILO_VERSION);
-			return 0;
-		}
-	}
-	return std::nullopt;
+	return AnswerInformationOptions(argc, argv, sProgram, sUsage, NUMILO_VERSION);
 }
 
 void ReportUnknownShelfArguments(int argc, char** argv)
 {
-	for (int i = 1; i < argc; ++i) {
-		const char* kind = argv[i][0] == '-' ? "unknown option" : "unexpected argument";
-		fprintf(stderr, "numilo-shelf: %s \"%s\" ignored (numilo-shelf --help lists the options)\n",
-		        kind, argv[i]);
-	}
+	ReportUnknownArguments(argc, argv, sProgram);
 }
