@@ -14,6 +14,7 @@
 #include <QIcon>
 #include <QSessionManager>
 #include <QSocketNotifier>
+#include <QThread>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <X11/ICE/ICElib.h>
@@ -273,6 +274,13 @@ void ApplicationPrivate::DisplayLost()
 
 void ApplicationPrivate::Quit()
 {
+	// What was typed while a paste waited reaches its view before the settings are stored.
+	// Windows dispatch on the GUI thread alone; a quit from elsewhere leaves them be.
+	if (QThread::currentThread() == QCoreApplication::instance()->thread()) {
+		const std::vector<BWindow*> windows = fWindows;
+		for (BWindow* window : windows)
+			QtAccess::GiveUpPastes(window);
+	}
 	fQuitting = true;
 	QCoreApplication::exit(0);
 }

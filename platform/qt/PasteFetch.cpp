@@ -126,11 +126,7 @@ PasteFetch::PasteFetch(BWindow* window) : fWindow(window)
 
 PasteFetch::~PasteFetch()
 {
-	if (fWorker.joinable()) {
-		const uint64_t one = 1;
-		[[maybe_unused]] const ssize_t written = write(fCancelFd, &one, sizeof(one));
-		fWorker.join();
-	}
+	Cancel();
 	if (fCancelFd >= 0)
 		close(fCancelFd);
 }
@@ -156,24 +152,54 @@ bool PasteFetch::MustFetch()
 	       std::getenv("DISPLAY") != nullptr && !QGuiApplication::clipboard()->ownsClipboard();
 }
 
+void PasteFetch::GiveUp()
+{
+	while (fWorker.joinable()) {
+		Cancel();
+		DispatchPaste(BMessage());
+	}
+}
+
 void PasteFetch::Start()
 {
 	if (fCancelFd < 0)
 		fCancelFd = eventfd(0, EFD_CLOEXEC);
 	const std::string display = std::getenv("DISPLAY");
 	const int cancel = fCancelFd;
-	fWorker = std::thread([this, display, cancel] {
+	const uint64_t fetch = ++fFetch;
+	fWorker = std::thread([this, display, cancel, fetch] {
 		SelectionReader reader(display.c_str(), cancel,
 		                       SelectionReader::Clock::now() + kFetchWait);
 		auto content = std::make_shared<BMessage>(ReadClipboard(reader));
 		QMetaObject::invokeMethod(
-		    this, [this, content] { Finish(std::move(*content)); }, Qt::QueuedConnection);
+		    this, [this, fetch, content] { Finish(fetch, std::move(*content)); },
+		    Qt::QueuedConnection);
 	});
 }
 
-void PasteFetch::Finish(BMessage content)
+void PasteFetch::Cancel()
 {
+	if (!fWorker.joinable())
+		return;
+	const uint64_t one = 1;
+	[[maybe_unused]] const ssize_t written = write(fCancelFd, &one, sizeof(one));
 	fWorker.join();
+	// Reading the count back clears the signal, which the next worker would take for its own.
+	uint64_t count = 0;
+	[[maybe_unused]] const ssize_t read = ::read(fCancelFd, &count, sizeof(count));
+}
+
+void PasteFetch::Finish(uint64_t fetch, BMessage content)
+{
+	if (fetch != fFetch || !fWorker.joinable())
+		return;
+	fWorker.join();
+	DispatchPaste(std::move(content));
+}
+
+// The paste at the front, with content as the clipboard, then what was held behind it.
+void PasteFetch::DispatchPaste(BMessage content)
+{
 	Held paste = std::move(fHeld.front());
 	fHeld.pop_front();
 	be_clipboard->Stage(std::move(content));

@@ -54,6 +54,12 @@ bool QtAccess::HeldForPaste(BLooper* looper, const BMessage& message, BHandler* 
 	       window->fPrivate->Pastes().Intercept(message, handler);
 }
 
+void QtAccess::GiveUpPastes(BWindow* window)
+{
+	if (window->fPrivate != nullptr)
+		window->fPrivate->Pastes().GiveUp();
+}
+
 void QtAccess::SetControlWidget(BView* view, std::unique_ptr<QWidget> widget)
 {
 	view->fPrivate->SetWidget(std::move(widget));

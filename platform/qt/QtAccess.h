@@ -31,6 +31,8 @@ public:
 	// True when the looper is a window that holds the message back for a paste (PasteFetch),
 	// to dispatch it later itself.
 	static bool HeldForPaste(BLooper* looper, const BMessage& message, BHandler* handler);
+	// Gives up the window's pastes still to be fetched and dispatches what they held back.
+	static void GiveUpPastes(BWindow* window);
 
 	// Gives a control view its Qt widget.
 	static void SetControlWidget(BView* view, std::unique_ptr<QWidget> widget);
