@@ -25,6 +25,7 @@
 #include "platform/app/BMessage.h"
 #include "platform/storage/BFile.h"
 #include "tests/e2e/CalculatorLook.h"
+#include "tests/e2e/StoredSettings.h"
 #include "tests/platform/SoundFiles.h"
 
 // A connection of the test's own to the session's display, closed with it.
@@ -156,31 +157,10 @@ protected:
 	}
 
 	// The settings file's display text, or "(unreadable)".
-	std::string StoredDisplayText() const
-	{
-		BMessage settings, window, view;
-		BFile file(SettingsPath().toUtf8().constData(), B_READ_ONLY);
-		const char* text = nullptr;
-		if (settings.Unflatten(&file) != B_OK || settings.FindMessage("window", &window) != B_OK ||
-		    window.FindMessage("_views", &view) != B_OK ||
-		    view.FindString("displayText", &text) != B_OK)
-			return "(unreadable)";
-		return text;
-	}
+	std::string StoredDisplayText() const { return DisplayTextStoredIn(SettingsPath()); }
 
 	// The settings file's two option bytes, or "(unreadable)".
-	std::string StoredOptions() const
-	{
-		BMessage settings, window, view;
-		BFile file(SettingsPath().toUtf8().constData(), B_READ_ONLY);
-		const void* options = nullptr;
-		ssize_t size = 0;
-		if (settings.Unflatten(&file) != B_OK || settings.FindMessage("window", &window) != B_OK ||
-		    window.FindMessage("_views", &view) != B_OK ||
-		    view.FindData("options", B_RAW_TYPE, &options, &size) != B_OK)
-			return "(unreadable)";
-		return std::string(static_cast<const char*>(options), size_t(size));
-	}
+	std::string StoredOptions() const { return OptionsStoredIn(SettingsPath()); }
 
 	// Rewrites the settings file after edit has changed its window archive.
 	void EditStoredWindow(const std::function<void(BMessage& window)>& edit) const

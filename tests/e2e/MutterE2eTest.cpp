@@ -4,22 +4,19 @@
 // client of mutter's Xwayland. Input is injected into mutter's window with xdotool.
 #include "tests/e2e/CalculatorLook.h"
 #include "tests/e2e/ClientProgram.h"
+#include "tests/e2e/CompositorE2eFixture.h"
 #include "tests/e2e/MutterSession.h"
+#include "tests/e2e/StoredSettings.h"
 
 #include <gtest/gtest.h>
-
-#include <QDir>
 
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "platform/app/BMessage.h"
-#include "platform/storage/BFile.h"
-
 namespace {
 
-class MutterE2eTest : public E2eTest {
+class MutterE2eTest : public CompositorE2eTest {
 protected:
 	void SetUp() override
 	{
@@ -33,20 +30,15 @@ protected:
 		fMutter.reset();
 	}
 
-	QString SettingsPath() const
-	{
-		return QDir(fMutter->Home()).filePath(QStringLiteral(".config/Numilo_settings"));
-	}
+	const CompositorSession& Compositor() const override { return *fMutter; }
+	QPoint TitleBar() const override { return fView + QPoint(60, -12); }
 
 	// Starts the calculator beside its sounds (a Wayland client, or a client of the given
 	// environment), waits until the output shows its view and gives it the keyboard focus.
 	void StartCalculator(const std::optional<QProcessEnvironment>& environment = {})
 	{
 		fMutter->PointOutside();
-		fCalc = std::make_unique<ClientProgram>(environment.value_or(fMutter->Environment()),
-		                                        QStringLiteral(NUMILO_PATH),
-		                                        QStringLiteral(NUMILO_SOUND_DIR));
-		ASSERT_TRUE(fCalc->IsRunning());
+		ASSERT_NO_FATAL_FAILURE(LaunchCalculator(environment.value_or(fMutter->Environment())));
 		std::optional<QPoint> found;
 		ASSERT_TRUE(WaitFor([&] {
 			return (found = FindDefaultView(fMutter->Screenshot())).has_value();
@@ -55,30 +47,9 @@ protected:
 		ActivateCalculator();
 	}
 
-	QPoint TitleBar() const { return fView + QPoint(60, -12); }
-	void ActivateCalculator() const { fMutter->ClickAt(TitleBar()); }
-
-	// Keys in xdotool's names, separated by blanks.
-	void Keys(const QString& keys) const
-	{
-		fMutter->Xdotool(
-		    QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30")} +
-		    keys.split(' '));
-	}
-
 	QImage TitleBarImage() const
 	{
 		return fMutter->Screenshot().copy(QRect(fView + QPoint(0, -24), QSize(221, 20)));
-	}
-	QImage DisplayStrip() const { return fMutter->Screenshot().copy(QRect(fView, QSize(221, 28))); }
-
-	// Sends keys that change the display and waits until it shows the change.
-	void TypeKeys(const QString& keys) const
-	{
-		const QImage before = DisplayStrip();
-		Keys(keys);
-		EXPECT_TRUE(WaitFor([&] { return DisplayStrip() != before; }, 20000))
-		    << "the display never changed with " << keys.toStdString();
 	}
 
 	// Sends keys and waits until the output shows a change (a menu or window opening or
@@ -91,43 +62,10 @@ protected:
 		    << "nothing changed with " << keys.toStdString();
 	}
 
-	std::string WaylandClipboard() const
-	{
-		return fMutter->Run(QStringLiteral("wl-paste"), {QStringLiteral("--no-newline")})
-		    .output.toStdString();
-	}
-
-	// Copies the display with Ctrl+C until the Wayland clipboard holds what is expected; what
-	// it holds in the end. Each try first gives the calculator the focus back, which wl-paste
-	// may have taken for a moment.
-	std::string CopiedDisplay(const std::string& expected) const
-	{
-		std::string text;
-		WaitFor([&] {
-			ActivateCalculator();
-			Keys(QStringLiteral("ctrl+c"));
-			return (text = WaylandClipboard()) == expected;
-		});
-		return text;
-	}
-
 	// The two option bytes of the stored view (Auto Num Lock, Audio Feedback).
-	std::string StoredOptions() const
-	{
-		BMessage settings, window, view;
-		BFile file(SettingsPath().toUtf8().constData(), B_READ_ONLY);
-		const void* options = nullptr;
-		ssize_t size = 0;
-		if (settings.Unflatten(&file) != B_OK || settings.FindMessage("window", &window) != B_OK ||
-		    window.FindMessage("_views", &view) != B_OK ||
-		    view.FindData("options", B_RAW_TYPE, &options, &size) != B_OK)
-			return "no stored options";
-		return std::string(static_cast<const char*>(options), size_t(size));
-	}
+	std::string StoredOptions() const { return OptionsStoredIn(ConfigPath("Numilo_settings")); }
 
 	std::unique_ptr<MutterSession> fMutter;
-	std::unique_ptr<ClientProgram> fCalc;
-	QPoint fView; // the calculator view's top-left corner on the output
 };
 
 // Mutter keeps the clipboard's text once the calculator has ended.
@@ -144,10 +82,7 @@ TEST_F(MutterE2eTest, TypedSumIsCopiedAndOutlivesTheCalculator)
 TEST_F(MutterE2eTest, TextFromWlCopyIsPastedWithCtrlV)
 {
 	ASSERT_NO_FATAL_FAILURE(StartCalculator());
-	ASSERT_EQ(fMutter->Run(QStringLiteral("wl-copy"), {QStringLiteral("3*4")}).exitCode, 0);
-	ASSERT_TRUE(WaitFor([&] { return WaylandClipboard() == "3*4"; }));
-	ActivateCalculator();
-	TypeKeys(QStringLiteral("ctrl+v"));
+	ASSERT_NO_FATAL_FAILURE(PasteFromWlCopy("3*4"));
 	TypeKeys(QStringLiteral("Return"));
 	EXPECT_EQ(CopiedDisplay("12"), "12");
 	EXPECT_EQ(fCalc->Terminate(), 0) << fCalc->Error();
@@ -192,13 +127,7 @@ TEST_F(MutterE2eTest, KeypadOnXwaylandTypesItsFacesAfterAShiftPress)
 	// 1, 2 and 3 with Num Lock off: End, Down and Page Down.
 	for (const char* key : {"KP_End", "KP_Down", "KP_Add", "KP_Next", "KP_Enter"})
 		TypeKeys(QString::fromLatin1(key));
-	const auto copied = [&] {
-		Keys(QStringLiteral("ctrl+c"));
-		return XvfbSession::RunIn(xwayland, QStringLiteral("xclip"),
-		                          {QStringLiteral("-o"), QStringLiteral("-selection"),
-		                           QStringLiteral("clipboard")})
-		    .output;
-	};
+	const auto copied = [&] { return CopiedOnXwayland(xwayland); };
 	EXPECT_TRUE(WaitFor([&] { return copied() == "15"; })) << copied().toStdString();
 	EXPECT_EQ(fCalc->Terminate(), 0) << fCalc->Error();
 }

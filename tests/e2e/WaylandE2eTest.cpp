@@ -3,6 +3,7 @@
 // injected with xdotool. The clipboard is read and set with wl-paste and wl-copy.
 #include "tests/e2e/CalculatorLook.h"
 #include "tests/e2e/ClientProgram.h"
+#include "tests/e2e/CompositorE2eFixture.h"
 #include "tests/e2e/WestonSession.h"
 
 #include <gtest/gtest.h>
@@ -71,7 +72,7 @@ testing::AssertionResult PictureShows(const std::function<QImage()>& shoot,
 	return testing::AssertionSuccess();
 }
 
-class WaylandE2eTest : public E2eTest {
+class WaylandE2eTest : public CompositorE2eTest {
 protected:
 	void StartWeston(WestonSession::Backend backend, bool xwayland = false)
 	{
@@ -89,19 +90,14 @@ protected:
 		fWeston.reset();
 	}
 
-	QString ConfigPath(const char* name) const
-	{
-		return QDir(fWeston->Home()).filePath(QStringLiteral(".config/") + name);
-	}
+	const CompositorSession& Compositor() const override { return *fWeston; }
+	QPoint TitleBar() const override { return fView + QPoint(60, -20); }
 
 	// Starts the calculator beside its sounds (a Wayland client, or a client of the given
 	// environment) and waits until the output shows its view.
 	void StartCalculator(const std::optional<QProcessEnvironment>& environment = {})
 	{
-		fCalc = std::make_unique<ClientProgram>(environment.value_or(fWeston->Environment()),
-		                                  QStringLiteral(NUMILO_PATH),
-		                                  QStringLiteral(NUMILO_SOUND_DIR));
-		ASSERT_TRUE(fCalc->IsRunning());
+		ASSERT_NO_FATAL_FAILURE(LaunchCalculator(environment.value_or(fWeston->Environment())));
 		std::optional<QPoint> found;
 		ASSERT_TRUE(PictureShows([&] { return fWeston->Screenshot(); },
 		                         [&](const QImage& shot) {
@@ -130,45 +126,6 @@ protected:
 		                         "shelf over the output"));
 	}
 
-	void Keys(const QString& keys) const
-	{
-		fWeston->Xdotool(
-		    {QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30"), keys});
-	}
-
-	QImage DisplayStrip() const { return fWeston->Screenshot().copy(QRect(fView, QSize(221, 28))); }
-
-	// Sends keys that change the display and waits until it shows the change, so that keys
-	// reach the calculator in order before anything else happens.
-	void TypeKeys(const QString& keys) const
-	{
-		const QImage before = DisplayStrip();
-		Keys(keys);
-		EXPECT_TRUE(WaitFor([&] { return DisplayStrip() != before; }, 20000))
-		    << "the display never changed with " << keys.toStdString();
-	}
-
-	std::string WaylandClipboard() const
-	{
-		return fWeston->Run(QStringLiteral("wl-paste"), {QStringLiteral("--no-newline")})
-		    .output.toStdString();
-	}
-
-	// Copies the display with Ctrl+C until the Wayland clipboard holds what is expected; what
-	// it holds in the end. wl-paste takes the keyboard focus for a moment, and may take it
-	// before weston has passed on the keys, so each try first gives the focus back by a click
-	// at this point (by default the calculator's title bar). Copying twice changes nothing.
-	std::string CopiedDisplay(const std::string& expected, std::optional<QPoint> focus = {}) const
-	{
-		std::string text;
-		WaitFor([&] {
-			fWeston->ClickAt(focus.value_or(TitleBar()));
-			Keys(QStringLiteral("ctrl+c"));
-			return (text = WaylandClipboard()) == expected;
-		});
-		return text;
-	}
-
 	// The settings file's window archive and the view archive in it.
 	void ReadSettings(BMessage* window, BMessage* view) const
 	{
@@ -179,14 +136,8 @@ protected:
 		ASSERT_EQ(window->FindMessage("_views", view), B_OK);
 	}
 
-	QPoint TitleBar() const { return fView + QPoint(60, -20); }
-	// Gives the calculator's window the keyboard focus again.
-	void ActivateCalculator() const { fWeston->ClickAt(TitleBar()); }
-
 	std::unique_ptr<WestonSession> fWeston;
-	std::unique_ptr<ClientProgram> fCalc;
 	std::unique_ptr<ClientProgram> fShelf;
-	QPoint fView; // the calculator view's top-left corner on the output
 };
 
 // The calculator's first picture on Wayland is the one it shows on X11, pixel for pixel, and a
@@ -269,11 +220,7 @@ TEST_F(WaylandE2eTest, TextFromWlCopyIsPastedWithCtrlV)
 {
 	ASSERT_NO_FATAL_FAILURE(StartWeston(WestonSession::Backend::kX11));
 	ASSERT_NO_FATAL_FAILURE(StartCalculator());
-	ASSERT_EQ(fWeston->Run(QStringLiteral("wl-copy"), {QStringLiteral("3*4")}).exitCode, 0);
-	ASSERT_TRUE(WaitFor([&] { return WaylandClipboard() == "3*4"; }));
-	// wl-copy and wl-paste take the keyboard focus for a moment.
-	ActivateCalculator();
-	TypeKeys(QStringLiteral("ctrl+v"));
+	ASSERT_NO_FATAL_FAILURE(PasteFromWlCopy("3*4"));
 	TypeKeys(QStringLiteral("Return"));
 	EXPECT_EQ(CopiedDisplay("12"), "12");
 	EXPECT_EQ(fCalc->Terminate(), 0) << fCalc->Error();
@@ -308,13 +255,7 @@ TEST_F(WaylandE2eTest, KeypadOnXwaylandTypesItsFacesAfterAShiftPress)
 	// 1, 2 and 3 with Num Lock off: End, Down and Page Down.
 	for (const char* key : {"KP_End", "KP_Down", "KP_Add", "KP_Next", "KP_Enter"})
 		TypeKeys(QString::fromLatin1(key));
-	const auto copied = [&] {
-		Keys(QStringLiteral("ctrl+c"));
-		return XvfbSession::RunIn(xwayland, QStringLiteral("xclip"),
-		                          {QStringLiteral("-o"), QStringLiteral("-selection"),
-		                           QStringLiteral("clipboard")})
-		    .output;
-	};
+	const auto copied = [&] { return CopiedOnXwayland(xwayland); };
 	EXPECT_TRUE(WaitFor([&] { return copied() == "15"; })) << copied().toStdString();
 	XvfbSession::Result locks =
 	    XvfbSession::RunIn(xwayland, QStringLiteral("xset"), {QStringLiteral("q")});

@@ -1,14 +1,11 @@
 // The Wayland end-to-end harness: starting weston on either backend, screenshots of its output
-// and input through the X11 backend's window.
+// and dragging through the X11 backend's window.
 #include "tests/e2e/WestonSession.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
-#include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
-
-#include <gtest/gtest.h>
 
 #include "tests/e2e/CalculatorLook.h"
 
@@ -17,10 +14,6 @@ namespace {
 constexpr int kStartMs = 15000;
 const QString sSocket = QStringLiteral("wayland-numilo");
 
-// The Xvfb holds the X11 backend's window with room around it for the pointer to leave.
-const QSize sXvfbScreen(WestonSession::kOutputWidth + 256, WestonSession::kOutputHeight + 256);
-const QPoint sOutside(WestonSession::kOutputWidth + 128, WestonSession::kOutputHeight + 128);
-
 void Pause(int milliseconds)
 {
 	QThread::msleep(static_cast<unsigned long>(milliseconds));
@@ -28,15 +21,11 @@ void Pause(int milliseconds)
 
 } // namespace
 
-WestonSession::WestonSession(Backend backend, bool xwayland) : fBackend(backend), fX(sXvfbScreen)
+WestonSession::WestonSession(Backend backend, bool xwayland)
+    : CompositorSession(kStartMs), fBackend(backend)
 {
-	if (fX.IsRunning())
-		fReady = Start(backend, xwayland);
-}
-
-WestonSession::~WestonSession()
-{
-	StopProcess(fWeston);
+	if (X().IsRunning())
+		SetReady(Start(backend, xwayland));
 }
 
 bool WestonSession::Start(Backend backend, bool xwayland)
@@ -51,48 +40,11 @@ bool WestonSession::Start(Backend backend, bool xwayland)
 		arguments << QStringLiteral("--backend=headless-backend.so") << QStringLiteral("--debug");
 	if (xwayland)
 		arguments << QStringLiteral("--xwayland");
-	fWeston.setProcessEnvironment(fX.Environment());
-	fWeston.setWorkingDirectory(fX.Home());
-	fWeston.setProcessChannelMode(QProcess::MergedChannels);
-	fWeston.start(QStringLiteral("weston"), arguments);
-	if (!fWeston.waitForStarted(kStartMs))
+	if (!StartCompositor(QStringLiteral("weston"), arguments, Environment(), sSocket))
 		return false;
-
-	fEnvironment = fX.Environment();
-	fEnvironment.remove(QStringLiteral("DISPLAY"));
-	fEnvironment.insert(QStringLiteral("WAYLAND_DISPLAY"), sSocket);
-	fEnvironment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
-	// Under LeakSanitizer the leaks of Qt's Wayland client are suppressed by name, which needs
-	// each allocation's whole stack.
-	const QString leakOptions = QStringLiteral("LSAN_OPTIONS");
-	if (fEnvironment.contains(leakOptions))
-		fEnvironment.insert(leakOptions,
-		                    fEnvironment.value(leakOptions) +
-		                        QStringLiteral(":suppressions=" WAYLAND_LSAN_SUPPRESSIONS
-		                                       ":fast_unwind_on_malloc=0:print_suppressions=0"));
-	const QString socket =
-	    QDir(fEnvironment.value(QStringLiteral("XDG_RUNTIME_DIR"))).filePath(sSocket);
-	QDeadlineTimer deadline(kStartMs);
-	while (!QFile::exists(socket)) {
-		if (deadline.hasExpired() || fWeston.state() != QProcess::Running)
-			return false;
-		Pause(20);
-	}
-
-	if (backend == Backend::kX11) {
-		const auto found = fX.Run(QStringLiteral("xdotool"),
-		                          {QStringLiteral("search"), QStringLiteral("--sync"),
-		                           QStringLiteral("--classname"), QStringLiteral("^weston")},
-		                          {}, kStartMs);
-		fWestonWindow = QString::fromLatin1(found.output).split('\n').first().trimmed();
-		if (found.exitCode != 0 || fWestonWindow.isEmpty())
-			return false;
-		// Weston takes the X focus as the seat's keyboard focus coming in: once, before any key.
-		if (fX.Run(QStringLiteral("xdotool"),
-		           {QStringLiteral("windowfocus"), QStringLiteral("--sync"), fWestonWindow})
-		        .exitCode != 0)
-			return false;
-	}
+	if (backend == Backend::kX11 &&
+	    !FindWindow({QStringLiteral("--classname"), QStringLiteral("^weston")}))
+		return false;
 	return WaitForShell();
 }
 
@@ -100,22 +52,11 @@ bool WestonSession::Start(Backend backend, bool xwayland)
 // the output is black, and a maximised window would not yet leave room for the panel.
 bool WestonSession::WaitForShell() const
 {
-	QDeadlineTimer deadline(kStartMs);
-	do {
-		const QImage shot = Screenshot();
+	return WaitForScreenshot([](const QImage& shot) {
 		const QRgb panel = PixelOf(shot, kOutputWidth / 2, 4);
 		const QRgb background = PixelOf(shot, kOutputWidth / 2, kOutputHeight / 2);
-		if (!shot.isNull() && panel != background && panel != 0 && background != 0)
-			return true;
-		Pause(50);
-	} while (!deadline.hasExpired());
-	return false;
-}
-
-std::string WestonSession::Log()
-{
-	fLog += fWeston.readAll();
-	return fLog.toStdString();
+		return panel != background && panel != 0 && background != 0;
+	});
 }
 
 // Weston listens for X11 clients from its start, and names the display in its log.
@@ -123,41 +64,24 @@ QProcessEnvironment WestonSession::XwaylandEnvironment()
 {
 	static const QRegularExpression listening(
 	    QStringLiteral("xserver listening on display (:\\d+)"));
-	QRegularExpressionMatch match;
-	QDeadlineTimer deadline(kStartMs);
-	while (!(match = listening.match(QString::fromStdString(Log()))).hasMatch()) {
-		if (deadline.hasExpired() || fWeston.state() != QProcess::Running)
-			return {};
-		fWeston.waitForReadyRead(100);
-	}
-	QProcessEnvironment environment = fX.Environment();
-	environment.insert(QStringLiteral("DISPLAY"), match.captured(1));
-	environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-	return environment;
+	const QString display = DisplayInLog(listening);
+	return display.isEmpty() ? QProcessEnvironment() : X11ClientEnvironment(display);
 }
 
 QImage WestonSession::Screenshot() const
 {
-	return fBackend == Backend::kX11 ? ScreenshotOfX11Output() : ScreenshotOfHeadlessOutput();
-}
-
-QImage WestonSession::ScreenshotOfX11Output() const
-{
-	const QString file = QDir(fX.Home()).filePath(QStringLiteral("output.png"));
-	QFile::remove(file);
-	fX.Run(QStringLiteral("import"),
-	       {QStringLiteral("-window"), fWestonWindow, QStringLiteral("png:") + file});
-	return QImage(file);
+	return fBackend == Backend::kX11 ? ScreenshotOfWindow(QStringLiteral("png"))
+	                                 : ScreenshotOfHeadlessOutput();
 }
 
 // weston-screenshooter writes one file named after the time into its working directory.
 QImage WestonSession::ScreenshotOfHeadlessOutput() const
 {
-	QDir directory(QDir(fX.Home()).filePath(QStringLiteral("screenshots")));
+	QDir directory(QDir(Home()).filePath(QStringLiteral("screenshots")));
 	directory.removeRecursively();
 	directory.mkpath(QStringLiteral("."));
 	QProcess shooter;
-	shooter.setProcessEnvironment(fEnvironment);
+	shooter.setProcessEnvironment(Environment());
 	shooter.setWorkingDirectory(directory.path());
 	shooter.setProcessChannelMode(QProcess::ForwardedChannels);
 	shooter.start(QStringLiteral("weston-screenshooter"), {});
@@ -168,32 +92,6 @@ QImage WestonSession::ScreenshotOfHeadlessOutput() const
 	}
 	const QStringList files = directory.entryList({QStringLiteral("*.png")}, QDir::Files);
 	return files.isEmpty() ? QImage() : QImage(directory.filePath(files.first()));
-}
-
-void WestonSession::RunXdotool(const QStringList& arguments) const
-{
-	const auto result = fX.Run(QStringLiteral("xdotool"), arguments);
-	EXPECT_EQ(result.exitCode, 0) << "xdotool " << arguments.join(' ').toStdString();
-}
-
-void WestonSession::Xdotool(const QStringList& arguments) const
-{
-	RunXdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), fWestonWindow});
-	RunXdotool(arguments);
-}
-
-void WestonSession::PointAt(QPoint point) const
-{
-	RunXdotool({QStringLiteral("mousemove"), QString::number(sOutside.x()),
-	            QString::number(sOutside.y())});
-	RunXdotool(
-	    {QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y())});
-}
-
-void WestonSession::ClickAt(QPoint point, int button) const
-{
-	PointAt(point);
-	RunXdotool({QStringLiteral("click"), QString::number(button)});
 }
 
 void WestonSession::Drag(QPoint from, QPoint to) const
