@@ -65,7 +65,6 @@ protected:
 	// startMs bounds each step of the start.
 	explicit CompositorSession(int startMs);
 
-	int StartMs() const { return fStartMs; }
 	qint64 CompositorProcessId() const { return fCompositor.processId(); }
 	// The derived constructor's verdict on its start, which IsRunning reports.
 	void SetReady(bool ready) { fReady = ready; }
