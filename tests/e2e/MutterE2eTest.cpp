@@ -62,6 +62,20 @@ protected:
 		    << "nothing changed with " << keys.toStdString();
 	}
 
+	// Presses key until the output changes, waiting for each press to show; false after a few.
+	bool PressUntilTheOutputChanges(const QString& key) const
+	{
+		constexpr int kPresses = 5;
+		constexpr int kShowMs = 2000;
+		for (int i = 0; i < kPresses; ++i) {
+			const QImage before = fMutter->Screenshot();
+			Keys(key);
+			if (WaitFor([&] { return fMutter->Screenshot() != before; }, kShowMs))
+				return true;
+		}
+		return false;
+	}
+
 	// The two option bytes of the stored view (Auto Num Lock, Audio Feedback).
 	std::string StoredOptions() const { return OptionsStoredIn(ConfigPath("Numilo_settings")); }
 
@@ -103,7 +117,11 @@ TEST_F(MutterE2eTest, OptionsChosenFromThePopUpMenuAreKeptAcrossARestart)
 	Keys(QStringLiteral("Down Down Return"));
 	ASSERT_TRUE(WaitFor([&] { return TitleBarImage() != activeTitle; }))
 	    << "the options dialog never took the keyboard";
-	Keys(QStringLiteral("space Tab space"));
+	// A key that comes before the dialog takes keys is lost: space is pressed again until the
+	// first switch shows it turned; the keys after it arrive in order.
+	ASSERT_TRUE(PressUntilTheOutputChanges(QStringLiteral("space")))
+	    << "Auto Num Lock never turned";
+	Keys(QStringLiteral("Tab space"));
 	KeysThatChangeTheOutput(QStringLiteral("Return"));
 	ASSERT_EQ(fCalc->Terminate(), 0) << fCalc->Error();
 	EXPECT_EQ(StoredOptions(), std::string("\0\1", 2));
