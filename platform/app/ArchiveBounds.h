@@ -31,6 +31,6 @@ struct ArchiveCost {
 };
 
 // True when archive and the child archives in it keep to the bounds above; *cost, when given,
-// receives what it rebuilds. The walk copies each child archive once: it costs the archive's
-// size times its depth, at most kMaxViewDepth + 1 times the size.
+// receives what it rebuilds. The walk copies each child archive once and keeps a level only
+// until its children are out of it: about twice the archive's size at any depth.
 bool archive_within_bounds(const BMessage* archive, ArchiveCost* cost = nullptr);
