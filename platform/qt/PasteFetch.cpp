@@ -35,9 +35,8 @@ namespace {
 // The longest a paste may keep the keys typed after it waiting, however slowly the clipboard's
 // owner answers; SelectionReader gives up sooner on an owner that stops answering.
 constexpr auto kFetchWait = std::chrono::seconds(2);
-// One byte more than any message holds, so that a longer clipboard is cut to a text too long
-// for any display, which the view then refuses, without reading the rest of it.
-constexpr size_t kMostBytes = size_t(BMessage::kMaxFlattenedSize) + 1;
+// No message holds more: a longer clipboard could not be delivered, and is refused unread.
+constexpr size_t kMostBytes = size_t(BMessage::kMaxFlattenedSize);
 
 const char* const sClipboard = "CLIPBOARD";
 const char* const sColorTarget = "application/x-color";

@@ -114,9 +114,15 @@ std::optional<std::string> SelectionReader::TakeProperty(size_t maxBytes)
 {
 	xcb_atom_t type = XCB_NONE;
 	std::optional<std::string> bytes = GetProperty(maxBytes, &type);
-	if (bytes && type == fIncrement)
-		return TakeIncrements(maxBytes);
-	return bytes;
+	if (!bytes || type != fIncrement)
+		return bytes;
+	// An INCR transfer starts with a lower bound of its size.
+	uint32_t atLeast = 0;
+	if (bytes->size() >= sizeof(atLeast))
+		std::memcpy(&atLeast, bytes->data(), sizeof(atLeast));
+	if (atLeast > maxBytes)
+		return std::nullopt;
+	return TakeIncrements(maxBytes);
 }
 
 // The owner writes the next piece each time the property has been deleted, and ends with an
@@ -134,8 +140,6 @@ std::optional<std::string> SelectionReader::TakeIncrements(size_t maxBytes)
 		if (piece->empty())
 			return bytes;
 		bytes += *piece;
-		if (bytes.size() >= maxBytes)
-			return bytes;
 	}
 }
 
@@ -153,7 +157,10 @@ bool SelectionReader::WaitForNewPiece()
 
 std::optional<std::string> SelectionReader::GetProperty(size_t maxBytes, xcb_atom_t* type)
 {
-	const auto longs = static_cast<uint32_t>(std::min<size_t>(maxBytes / 4 + 1, UINT32_MAX / 4));
+	const std::optional<size_t> held = PropertyLength();
+	if (!held || *held > maxBytes)
+		return std::nullopt;
+	const auto longs = static_cast<uint32_t>((*held + 3) / 4);
 	const xcb_get_property_cookie_t cookie =
 	    xcb_get_property(fConnection, 1, fWindow, fProperty, XCB_GET_PROPERTY_TYPE_ANY, 0, longs);
 	Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(fConnection, cookie, nullptr));
@@ -163,6 +170,16 @@ std::optional<std::string> SelectionReader::GetProperty(size_t maxBytes, xcb_ato
 	const auto* data = static_cast<const char*>(xcb_get_property_value(reply.get()));
 	const auto length = static_cast<size_t>(xcb_get_property_value_length(reply.get()));
 	return std::string(data, std::min(length, maxBytes));
+}
+
+std::optional<size_t> SelectionReader::PropertyLength()
+{
+	const xcb_get_property_cookie_t cookie =
+	    xcb_get_property(fConnection, 0, fWindow, fProperty, XCB_GET_PROPERTY_TYPE_ANY, 0, 0);
+	Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(fConnection, cookie, nullptr));
+	if (!reply || reply->type == XCB_NONE)
+		return std::nullopt;
+	return static_cast<size_t>(reply->bytes_after);
 }
 
 xcb_generic_event_t* SelectionReader::WaitFor(uint8_t responseType)

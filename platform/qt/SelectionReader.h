@@ -29,8 +29,8 @@ public:
 	// wanted; nullopt when it does not answer.
 	std::optional<std::vector<std::string>> Offered(const char* selection,
 	                                                const std::vector<std::string>& wanted);
-	// The selection converted to target, at most maxBytes of it (a longer one is cut there);
-	// nullopt when the owner refuses or does not answer.
+	// The selection converted to target, when it holds at most maxBytes; nullopt when the owner
+	// refuses or does not answer, or when it holds more, which is then not read.
 	std::optional<std::string> Read(const char* selection, const std::string& target,
 	                                size_t maxBytes);
 
@@ -44,8 +44,11 @@ private:
 	std::optional<std::string> TakeIncrements(size_t maxBytes);
 	// Waits until the owner has put the next piece of an INCR transfer into fProperty.
 	bool WaitForNewPiece();
-	// Gets fProperty and deletes it; nullopt when it is missing.
+	// Gets fProperty and deletes it; nullopt when it is missing or holds more than maxBytes, and
+	// then only its length is asked for.
 	std::optional<std::string> GetProperty(size_t maxBytes, xcb_atom_t* type);
+	// The length in bytes of fProperty; nullopt when it is missing.
+	std::optional<size_t> PropertyLength();
 	// The next event of the given response type for the window, or null once the wait for an
 	// answer or the whole read's deadline has passed, or on cancel.
 	xcb_generic_event_t* WaitFor(uint8_t responseType);

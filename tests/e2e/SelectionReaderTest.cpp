@@ -66,7 +66,7 @@ protected:
 	std::unique_ptr<QProcess> fPeer;
 };
 
-TEST_F(SelectionReaderTest, ReadsAnotherProgramsTextWholeOrCut)
+TEST_F(SelectionReaderTest, ReadsAnotherProgramsTextWholeOrRefusesALongerOne)
 {
 	// More than one request can carry, so that xclip sends it in increments.
 	const std::string large(20 << 20, '7');
@@ -74,12 +74,14 @@ TEST_F(SelectionReaderTest, ReadsAnotherProgramsTextWholeOrCut)
 		const char* name;
 		std::string copied;
 		size_t maxBytes;
-		std::string read;
+		std::optional<std::string> read;
 	} cases[] = {
 	    {"whole", "3*4", 100, "3*4"},
-	    {"cut at the most bytes", "123456", 3, "123"},
-	    {"in increments", large, large.size() + 1, large},
-	    {"in increments, cut", large, 1000, large.substr(0, 1000)},
+	    {"exactly the most bytes", "123456", 6, "123456"},
+	    {"longer than the most bytes", "123456", 3, std::nullopt},
+	    {"in increments", large, large.size(), large},
+	    {"in increments, longer", large, large.size() - 1, std::nullopt},
+	    {"in increments, far longer", large, 1000, std::nullopt},
 	};
 	for (const auto& row : cases) {
 		SCOPED_TRACE(row.name);
