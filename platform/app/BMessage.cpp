@@ -183,17 +183,24 @@ struct BMessage::Field {
 	}
 };
 
-// Parses one flattened message. Without a target it only checks the input; with one it also
-// builds the fields. Every count and length is compared with the bytes left before use. A
-// trusted reader is for bytes this message checked already (a stored nested message): it
-// skips the checksum and the nested messages inside, so that taking a nested message out costs
-// its size once, not once for every level below it.
+// Parses one flattened message, from a buffer or from a stream. Without a target it only checks
+// the input (a buffer); with one it also builds the fields. Every count and length is compared
+// with the bytes left before use. A trusted reader is for bytes this message checked already
+// (a stored nested message): it skips the checksum and the nested messages inside, so that
+// taking a nested message out costs its size once, not once for every level below it. A stream
+// is read straight into the fields, its checksum summed on the way and compared at the end, so
+// that the flattened form is never held beside the message it builds.
 class BMessage::Reader {
 public:
 	enum class Trust { kChecked, kCheckAll };
 
 	Reader(const char* data, size_t size, Trust trust = Trust::kCheckAll)
 	    : fData(data), fSize(size), fTrusted(trust == Trust::kChecked)
+	{
+	}
+	// header holds the first sHeaderSize bytes of the stream, which are already read.
+	Reader(BDataIO* stream, const char* header)
+	    : fData(header), fSize(GetUint32(header + 8)), fTrusted(false), fStream(stream)
 	{
 	}
 
@@ -204,12 +211,20 @@ public:
 private:
 	size_t Left() const { return fEnd - fPosition; }
 	const char* Take(size_t size);
+	// Takes size bytes onto the end of into (null when only checking); *items receives them,
+	// valid until into grows again.
+	bool TakeItems(size_t size, std::vector<char>* into, const char** items);
+	bool ReadStream(char* into, size_t size);
+	bool PullStream(char* into, size_t size);
+	bool PullExactly(char* into, size_t size);
+	bool StreamEnds();
 	bool TakeUint8(uint8* value);
 	bool TakeUint32(uint32* value);
 	bool ReadHeader(uint32* what, uint32* fieldCount);
 	bool ReadField(Field* field, std::string_view* name, int depthLeft);
 	bool ReadFixedItems(Field* field, type_code type, uint32 count, int depthLeft);
 	bool ReadVariableItems(Field* field, type_code type, uint32 count, int depthLeft);
+	bool ReadStreamedItems(Field* field, type_code type, uint32 count, int depthLeft);
 	static bool HasDuplicates(std::vector<std::string_view>& names);
 	bool IsValidNestedItem(type_code type, const char* data, size_t size, int depthLeft) const;
 
@@ -218,15 +233,108 @@ private:
 	bool fTrusted;
 	size_t fPosition = 0;
 	size_t fEnd = 0;
+	BDataIO* fStream = nullptr;
+	status_t fStreamStatus = B_OK;
+	uLong fChecksum = crc32(0L, Z_NULL, 0);
+	std::vector<char> fScratch;
+	// Read ahead of the parse, never past the message's declared end.
+	std::vector<char> fAhead;
+	size_t fAheadAt = 0;
+	size_t fPulled = sHeaderSize;
 };
 
 const char* BMessage::Reader::Take(size_t size)
 {
 	if (size > Left())
 		return nullptr;
+	if (fStream != nullptr) {
+		fScratch.resize(size);
+		return ReadStream(fScratch.data(), size) ? fScratch.data() : nullptr;
+	}
 	const char* start = fData + fPosition;
 	fPosition += size;
 	return start;
+}
+
+bool BMessage::Reader::TakeItems(size_t size, std::vector<char>* into, const char** items)
+{
+	if (size > Left())
+		return false;
+	if (into == nullptr) {
+		*items = Take(size);
+		return true;
+	}
+	const size_t start = into->size();
+	if (fStream == nullptr) {
+		into->insert(into->end(), fData + fPosition, fData + fPosition + size);
+		fPosition += size;
+	}
+	// Grown as the bytes arrive, so that a length the stream does not hold costs nothing.
+	for (size_t done = 0; fStream != nullptr && done < size;) {
+		const size_t piece = std::min(size - done, sStreamChunk);
+		into->resize(start + done + piece);
+		if (!ReadStream(into->data() + start + done, piece))
+			return false;
+		done += piece;
+	}
+	*items = into->data() + start;
+	return true;
+}
+
+bool BMessage::Reader::ReadStream(char* into, size_t size)
+{
+	if (!PullStream(into, size))
+		return false;
+	fChecksum = crc32(fChecksum, reinterpret_cast<const Bytef*>(into), static_cast<uInt>(size));
+	fPosition += size;
+	return true;
+}
+
+// Small reads come from a chunk read ahead, so that many tiny items cost few reads of the
+// stream; a large one is read straight into place.
+bool BMessage::Reader::PullStream(char* into, size_t size)
+{
+	while (size > 0) {
+		if (fAheadAt == fAhead.size()) {
+			const size_t want = std::min(fSize - fPulled, sStreamChunk);
+			if (size >= want)
+				return PullExactly(into, size);
+			fAhead.resize(want);
+			fAheadAt = 0;
+			if (!PullExactly(fAhead.data(), want))
+				return false;
+		}
+		const size_t piece = std::min(size, fAhead.size() - fAheadAt);
+		memcpy(into, fAhead.data() + fAheadAt, piece);
+		fAheadAt += piece;
+		into += piece;
+		size -= piece;
+	}
+	return true;
+}
+
+bool BMessage::Reader::PullExactly(char* into, size_t size)
+{
+	fStreamStatus = fStream->ReadExactly(into, size);
+	fPulled += size;
+	return fStreamStatus == B_OK;
+}
+
+// After the fields: the checksum of all before it, and then the end of the stream.
+bool BMessage::Reader::StreamEnds()
+{
+	char checksum[sChecksumSize];
+	if (!PullStream(checksum, sChecksumSize))
+		return false;
+#ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+	if (static_cast<uint32>(fChecksum) != GetUint32(checksum))
+		return false;
+#endif
+	char extra;
+	const ssize_t more = fStream->Read(&extra, 1);
+	if (more < 0)
+		fStreamStatus = static_cast<status_t>(more);
+	return more == 0;
 }
 
 bool BMessage::Reader::TakeUint8(uint8* value)
@@ -261,8 +369,10 @@ bool BMessage::Reader::ReadHeader(uint32* what, uint32* fieldCount)
 	if (GetUint32(fData + 8) != fSize)
 		return false;
 	fEnd = fSize - sChecksumSize;
+	if (fStream != nullptr)
+		fChecksum = crc32(fChecksum, reinterpret_cast<const Bytef*>(fData), sHeaderSize);
 #ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
-	if (!fTrusted && Checksum(fData, fEnd) != GetUint32(fData + fEnd))
+	else if (!fTrusted && Checksum(fData, fEnd) != GetUint32(fData + fEnd))
 		return false;
 #endif
 	*what = GetUint32(fData + 12);
@@ -284,10 +394,12 @@ status_t BMessage::Reader::Read(BMessage* target, int depthLeft)
 	for (uint32 i = 0; i < fieldCount; i++) {
 		Field* field = target != nullptr ? &fields[i] : nullptr;
 		if (!ReadField(field, &names[i], depthLeft))
-			return B_BAD_DATA;
+			return fStreamStatus != B_OK ? fStreamStatus : B_BAD_DATA;
 	}
 	if (Left() != 0 || HasDuplicates(names))
 		return B_BAD_DATA;
+	if (fStream != nullptr && !StreamEnds())
+		return fStreamStatus != B_OK ? fStreamStatus : B_BAD_DATA;
 	if (target != nullptr) {
 		target->what = what;
 		target->fFields = std::move(fields);
@@ -309,11 +421,15 @@ bool BMessage::Reader::ReadField(Field* field, std::string_view* name, int depth
 	if (nameBytes == nullptr || memchr(nameBytes, '\0', nameLength) != nullptr)
 		return false;
 	*name = std::string_view(nameBytes, nameLength);
+	if (field != nullptr) {
+		// The name's bytes may be a stream's, which the next read overwrites.
+		field->name.assign(nameBytes, nameLength);
+		*name = field->name;
+	}
 	if (!TakeUint32(&count) || count == 0 || count > static_cast<uint32>(INT32_MAX))
 		return false;
 	bool fixedSize = (flags & sFixedSizeFlag) != 0;
 	if (field != nullptr) {
-		field->name.assign(nameBytes, nameLength);
 		field->type = type;
 		field->fixedSize = fixedSize;
 	}
@@ -329,8 +445,11 @@ bool BMessage::Reader::ReadFixedItems(Field* field, type_code type, uint32 count
 		return false;
 	if (itemSize != 0 && count > Left() / itemSize)
 		return false;
-	const char* items = Take(static_cast<size_t>(count) * itemSize);
 	if (SetItemSize(type) != 0 && itemSize != SetItemSize(type))
+		return false;
+	const size_t size = static_cast<size_t>(count) * itemSize;
+	const char* items = nullptr;
+	if (!TakeItems(size, field != nullptr ? &field->data : nullptr, &items))
 		return false;
 	// Only strings and messages have a content to check; both need at least one byte, so the
 	// loop is bounded by the input.
@@ -343,7 +462,6 @@ bool BMessage::Reader::ReadFixedItems(Field* field, type_code type, uint32 count
 	if (field != nullptr) {
 		field->itemSize = itemSize;
 		field->count = static_cast<int32>(count);
-		field->data.assign(items, items + static_cast<size_t>(count) * itemSize);
 		ConvertFlattenedItems(type, field->data.data(), field->data.size());
 	}
 	return true;
@@ -353,6 +471,8 @@ bool BMessage::Reader::ReadVariableItems(Field* field, type_code type, uint32 co
 {
 	if (count > Left() / 4)
 		return false;
+	if (fStream != nullptr)
+		return ReadStreamedItems(field, type, count, depthLeft);
 	size_t start = fPosition;
 	size_t total = 0;
 	for (uint32 i = 0; i < count; i++) {
@@ -376,6 +496,23 @@ bool BMessage::Reader::ReadVariableItems(Field* field, type_code type, uint32 co
 		position += 4 + size;
 	}
 	// Every item of a type of numbers has its set size, a whole number of numbers.
+	ConvertFlattenedItems(type, field->data.data(), field->data.size());
+	return true;
+}
+
+// A stream cannot be looked ahead in: each item goes to the field as it is read and checked.
+bool BMessage::Reader::ReadStreamedItems(Field* field, type_code type, uint32 count, int depthLeft)
+{
+	field->ends.reserve(count);
+	for (uint32 i = 0; i < count; i++) {
+		uint32 size = 0;
+		const char* item = nullptr;
+		if (!TakeUint32(&size) || !TakeItems(size, &field->data, &item) ||
+		    !IsValidNestedItem(type, item, size, depthLeft))
+			return false;
+		field->ends.push_back(static_cast<uint32>(field->data.size()));
+	}
+	field->count = static_cast<int32>(count);
 	ConvertFlattenedItems(type, field->data.data(), field->data.size());
 	return true;
 }
@@ -1027,24 +1164,9 @@ status_t BMessage::Unflatten(BDataIO* stream)
 	MakeEmpty();
 	if (stream == nullptr)
 		return B_BAD_VALUE;
-	std::vector<char> flat(sHeaderSize);
-	status_t status = stream->ReadExactly(flat.data(), sHeaderSize);
+	char header[sHeaderSize];
+	status_t status = stream->ReadExactly(header, sHeaderSize);
 	if (status != B_OK)
 		return status;
-	size_t size = GetUint32(flat.data() + 8);
-	if (memcmp(flat.data(), sMagic, sizeof(sMagic)) != 0 || size < sHeaderSize + sChecksumSize ||
-	    size > static_cast<size_t>(kMaxFlattenedSize))
-		return B_BAD_DATA;
-	while (flat.size() < size) {
-		size_t start = flat.size();
-		flat.resize(std::min(size, start + sStreamChunk));
-		status = stream->ReadExactly(flat.data() + start, flat.size() - start);
-		if (status != B_OK)
-			return status;
-	}
-	char extra;
-	ssize_t more = stream->Read(&extra, 1);
-	if (more != 0)
-		return more < 0 ? static_cast<status_t>(more) : B_BAD_DATA;
-	return Unflatten(flat.data(), static_cast<ssize_t>(flat.size()));
+	return Reader(stream, header).Read(this, kMaxNestingDepth);
 }

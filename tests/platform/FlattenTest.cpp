@@ -431,6 +431,31 @@ TEST(FlattenStream, RoundTripThroughShortReadsAndWrites)
 	EXPECT_EQ(Flat(back), Flat(settings));
 }
 
+// Larger than a stream is read ahead in: a long item read straight into place, many small
+// ones across the read-ahead's edges, each byte summed into the checksum on the way.
+TEST(FlattenStream, LargeMessagesRoundTripAndADamagedByteAnywhereFails)
+{
+	BMessage large = SettingsLikeMessage();
+	large.AddString("long", std::string(300 * 1024, '7').c_str());
+	for (int32 i = 0; i < 40000; i++)
+		large.AddInt8("tiny", int8(i));
+	for (int32 i = 0; i < 20000; i++)
+		large.AddString("short", std::to_string(i).c_str());
+	const std::string flat = Flat(large);
+	StringIO input(flat, flat.size());
+	BMessage back;
+	ASSERT_EQ(back.Unflatten(&input), B_OK);
+	EXPECT_EQ(Flat(back), flat);
+
+	for (size_t at : {size_t(100), flat.size() / 3, flat.size() / 2, flat.size() - 5}) {
+		std::string damaged = flat;
+		damaged[at] = char(damaged[at] ^ 0x10);
+		StringIO damagedInput(damaged, damaged.size());
+		EXPECT_LT(back.Unflatten(&damagedInput), 0) << "byte " << at;
+		EXPECT_TRUE(back.IsEmpty());
+	}
+}
+
 TEST(FlattenStream, DamagedStreamsFailAndLeaveTheMessageEmpty)
 {
 	std::string flat = Flat(SettingsLikeMessage());
