@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "platform/app/BMessage.h"
 #include "platform/storage/BAtomicFile.h"
@@ -57,7 +58,7 @@ bool ShelfFile::Read(BMessage* shelf)
 			ReportCopy(SetAside::AsDamaged(path.Path()), "it cannot be used");
 		return false;
 	}
-	*shelf = read;
+	*shelf = std::move(read);
 	return true;
 }
 
