@@ -29,16 +29,6 @@ void AccessibleAnnouncement::Hide()
 	QtAccess::Announce(&hidden);
 }
 
-QWindow* AccessibleAnnouncement::window() const
-{
-	return fWidget->window()->windowHandle();
-}
-
-QAccessibleInterface* AccessibleAnnouncement::parent() const
-{
-	return QAccessible::queryAccessibleInterface(fWidget);
-}
-
 QString AccessibleAnnouncement::text(QAccessible::Text type) const
 {
 	return type == QAccessible::Name ? fText : QString();

@@ -5,11 +5,9 @@
 // when a view first has something to say, and deletes it.
 #pragma once
 
-#include <QAccessible>
+#include "platform/qt/AccessiblePart.h"
 
-class QWidget;
-
-class AccessibleAnnouncement : public QAccessibleInterface {
+class AccessibleAnnouncement : public AccessiblePart {
 public:
 	explicit AccessibleAnnouncement(QWidget* widget) : fWidget(widget) {}
 
@@ -18,19 +16,13 @@ public:
 	// Hides what was said, which the next edit makes stale.
 	void Hide();
 
-	bool isValid() const override { return true; }
-	QObject* object() const override { return nullptr; }
-	QWindow* window() const override;
-	QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-	QAccessibleInterface* parent() const override;
-	QAccessibleInterface* child(int) const override { return nullptr; }
-	int childCount() const override { return 0; }
-	int indexOfChild(const QAccessibleInterface*) const override { return -1; }
 	QString text(QAccessible::Text type) const override;
-	void setText(QAccessible::Text, const QString&) override {}
 	QRect rect() const override { return QRect(); }
 	QAccessible::Role role() const override { return QAccessible::Notification; }
 	QAccessible::State state() const override;
+
+protected:
+	QWidget* Owner() const override { return fWidget; }
 
 private:
 	QWidget* fWidget;

@@ -100,14 +100,9 @@ bool AccessibleChild::TakeText(std::string_view text, size_t keptBytes, int* pos
 	return true;
 }
 
-QWindow* AccessibleChild::window() const
+QWidget* AccessibleChild::Owner() const
 {
-	return QtAccess::Widget(fView)->window()->windowHandle();
-}
-
-QAccessibleInterface* AccessibleChild::parent() const
-{
-	return QAccessible::queryAccessibleInterface(QtAccess::Widget(fView));
+	return QtAccess::Widget(fView);
 }
 
 QString AccessibleChild::text(QAccessible::Text type) const

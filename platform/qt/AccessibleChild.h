@@ -10,10 +10,11 @@
 #include <string_view>
 
 #include "platform/interface/Accessible.h"
+#include "platform/qt/AccessiblePart.h"
 
 class BView;
 
-class AccessibleChild : public QAccessibleInterface,
+class AccessibleChild : public AccessiblePart,
                         public QAccessibleActionInterface,
                         public QAccessibleTextInterface {
 public:
@@ -35,16 +36,7 @@ public:
 	bool TakeText(std::string_view text, size_t keptBytes, int* position, QString* removed,
 	              QString* inserted);
 
-	bool isValid() const override { return true; }
-	QObject* object() const override { return nullptr; }
-	QWindow* window() const override;
-	QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-	QAccessibleInterface* parent() const override;
-	QAccessibleInterface* child(int) const override { return nullptr; }
-	int childCount() const override { return 0; }
-	int indexOfChild(const QAccessibleInterface*) const override { return -1; }
 	QString text(QAccessible::Text type) const override;
-	void setText(QAccessible::Text, const QString&) override {}
 	QRect rect() const override;
 	QAccessible::Role role() const override;
 	QAccessible::State state() const override;
@@ -70,6 +62,9 @@ public:
 	int offsetAtPoint(const QPoint&) const override { return -1; }
 	void scrollToSubstring(int, int) override {}
 	QString attributes(int offset, int* startOffset, int* endOffset) const override;
+
+protected:
+	QWidget* Owner() const override;
 
 private:
 	BView* fView;
