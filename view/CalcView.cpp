@@ -163,13 +163,9 @@ CalcView::CalcView(BMessage* archive)
 		puts("Missing options from CalcView archive.\n");
 	}
 
-	const char* displayText;
-	if (archive->FindString("displayText", &displayText) == B_OK) {
-		fDisplayText = new BString(displayText);
-	} else {
-		fDisplayText = new BString;
+	fDisplayText = new BString;
+	if (archive->FindString("displayText", fDisplayText) != B_OK)
 		puts("Missing display text from CalcView archive.\n");
-	}
 
 	BRect frame = Frame();
 	fWidth = frame.Width();
@@ -220,7 +216,7 @@ status_t CalcView::Archive(BMessage* into, bool deep) const
 	    into->AddData("rgbBaseColor", B_RGB_COLOR_TYPE, &fBaseColor, sizeof(rgb_color)) == B_OK &&
 	    into->AddData("rgbDisplay", B_RGB_COLOR_TYPE, &fDisplayColor, sizeof(rgb_color)) == B_OK &&
 	    into->AddData("options", B_RAW_TYPE, fOptions, sizeof(CalcOptions)) == B_OK &&
-	    into->AddString("displayText", fDisplayText->String()) == B_OK &&
+	    into->AddString("displayText", *fDisplayText) == B_OK &&
 	    into->AddString("calcDesc", fCalcDesc) == B_OK;
 	return added ? B_OK : B_ERROR;
 }

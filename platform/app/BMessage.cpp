@@ -8,6 +8,8 @@
 #include <bit>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <zlib.h>
@@ -15,6 +17,7 @@
 #include "platform/app/FlattenedOrder.h"
 #include "platform/support/BDataIO.h"
 #include "platform/support/BString.h"
+#include "platform/support/SharedBytes.h"
 
 // Items of the numeric types are stored as the host holds them, and turned into the flattened
 // form's little-endian order as they are written, and back as they are read.
@@ -87,12 +90,6 @@ char* PutBytes(char* out, const void* data, size_t size)
 	return out + size;
 }
 
-char* PutUint8(char* out, uint8 value)
-{
-	*out = static_cast<char>(value);
-	return out + 1;
-}
-
 char* PutUint16(char* out, uint16 value)
 {
 	for (int i = 0; i < 2; i++)
@@ -134,17 +131,34 @@ void ConvertFlattenedItems(type_code type, char* items, size_t size, std::endian
 		std::reverse(items + at, items + at + numberSize);
 }
 
-// One field: its items back to back in data. A fixed-size field's item i starts at
-// i * itemSize; a variable-size field records where each item ends.
+// A message added as a message: kept as it is, with its flattened size, and flattened only when
+// it is written or its bytes are asked for, so that a large archive nested in another costs its
+// bytes once and not once more for every level it is nested in.
+struct BMessage::Nested {
+	explicit Nested(const BMessage& source);
+	// The flattened form, made at the first call and kept.
+	const std::string& Flattened() const;
+
+	BMessage message;
+	size_t flattenedSize;
+	mutable std::once_flag flattenOnce;
+	mutable std::string flattened;
+};
+
+// One field: its items back to back in data, or, for a field of messages added as messages,
+// those messages. A fixed-size field's item i starts at i * itemSize; a variable-size field
+// records where each item ends.
 struct BMessage::Field {
 	std::string name;
 	type_code type = 0;
 	bool fixedSize = false;
 	uint32 itemSize = 0;
 	int32 count = 0;
-	std::vector<char> data;
+	SharedBytes data;
 	std::vector<uint32> ends;
+	std::vector<std::shared_ptr<const Nested>> messages;
 
+	bool HoldsMessages() const { return !messages.empty(); }
 	size_t ItemStart(int32 index) const
 	{
 		if (fixedSize)
@@ -153,34 +167,82 @@ struct BMessage::Field {
 	}
 	size_t ItemSize(int32 index) const
 	{
+		if (HoldsMessages())
+			return messages[static_cast<size_t>(index)]->flattenedSize;
 		if (fixedSize)
 			return itemSize;
 		return ends[static_cast<size_t>(index)] - ItemStart(index);
 	}
-	// Whether bytes point into this field's own storage, which an insertion may move.
-	bool Holds(const char* bytes) const
+	const char* Item(int32 index) const
 	{
-		std::less_equal<const char*> notAfter;
-		return !data.empty() && notAfter(data.data(), bytes) &&
-		       std::less<const char*>()(bytes, data.data() + data.size());
+		if (HoldsMessages())
+			return messages[static_cast<size_t>(index)]->Flattened().data();
+		return data.Data() + ItemStart(index);
 	}
+	// Whether bytes may point into this field's items, which a change may move: into data, or
+	// into a message's flattened form, which goes when the messages become bytes.
+	bool MayHold(const char* bytes) const
+	{
+		const std::less_equal<const char*> notAfter;
+		return HoldsMessages() || (!data.IsEmpty() && notAfter(data.Data(), bytes) &&
+		                           std::less<const char*>()(bytes, data.Data() + data.Size()));
+	}
+	// Turns the messages of the field into items of bytes, for a change to the bytes.
+	void FlattenMessages();
 	void Append(const char* bytes, size_t size)
 	{
-		if (Holds(bytes)) {
-			std::vector<char> copy(bytes, bytes + size);
-			data.insert(data.end(), copy.begin(), copy.end());
+		if (MayHold(bytes)) {
+			const std::string copy(bytes, size);
+			AppendApart(copy.data(), size);
 		} else {
-			data.insert(data.end(), bytes, bytes + size);
+			AppendApart(bytes, size);
 		}
+	}
+	// Appends bytes that lie outside the field.
+	void AppendApart(const char* bytes, size_t size)
+	{
+		FlattenMessages();
+		data.Own().append(bytes, size);
 		if (!fixedSize)
-			ends.push_back(static_cast<uint32>(data.size()));
+			ends.push_back(static_cast<uint32>(data.Size()));
 		count++;
 	}
 	size_t FlattenedSize() const
 	{
 		size_t sizes = fixedSize ? 4 : 4 * static_cast<size_t>(count);
-		return 4 + 1 + 1 + name.size() + 4 + sizes + data.size();
+		size_t items = data.Size();
+		for (const std::shared_ptr<const Nested>& message : messages)
+			items += message->flattenedSize;
+		return 4 + 1 + 1 + name.size() + 4 + sizes + items;
 	}
+};
+
+// Writes the flattened form, into a buffer that holds it or to a stream. The checksum of a
+// message nested as a message is summed as it is written and combined into the outer one, so
+// that no byte is summed twice and a stream needs no buffer of the whole.
+class BMessage::Writer {
+public:
+	explicit Writer(char* buffer) : fOut(buffer) {}
+	explicit Writer(BDataIO* stream) : fStream(stream) {}
+
+	void Write(const BMessage& message);
+	// Writes what is buffered; the first failure of the stream, if any.
+	status_t Finish();
+
+private:
+	void Put(const char* bytes, size_t size);
+	void PutUint8(uint8 value);
+	void PutUint16(uint16 value);
+	void PutUint32(uint32 value);
+	void PutItems(type_code type, const char* items, size_t size);
+	void PutField(const Field& field);
+	void Send(const char* bytes, size_t size);
+
+	char* fOut = nullptr;
+	BDataIO* fStream = nullptr;
+	std::vector<char> fBuffered;
+	status_t fStatus = B_OK;
+	uLong fChecksum = crc32(0L, Z_NULL, 0);
 };
 
 // Parses one flattened message, from a buffer or from a stream. Without a target it only checks
@@ -198,6 +260,12 @@ public:
 	    : fData(data), fSize(size), fTrusted(trust == Trust::kChecked)
 	{
 	}
+	// Large items of source go to the fields as parts of it, not as copies.
+	Reader(const SharedBytes& source, Trust trust)
+	    : fData(source.Data()), fSize(source.Size()), fTrusted(trust == Trust::kChecked),
+	      fSource(&source)
+	{
+	}
 	// header holds the first sHeaderSize bytes of the stream, which are already read.
 	Reader(BDataIO* stream, const char* header)
 	    : fData(header), fSize(GetUint32(header + 8)), fTrusted(false), fStream(stream)
@@ -213,7 +281,10 @@ private:
 	const char* Take(size_t size);
 	// Takes size bytes onto the end of into (null when only checking); *items receives them,
 	// valid until into grows again.
-	bool TakeItems(size_t size, std::vector<char>* into, const char** items);
+	bool TakeItems(size_t size, std::string* into, const char** items);
+	// Takes size bytes as the items of field: a part of the source when there is one and the
+	// items need no change of byte order, else a copy. *items receives them.
+	bool TakeFieldItems(Field* field, type_code type, size_t size, const char** items);
 	bool ReadStream(char* into, size_t size);
 	bool PullStream(char* into, size_t size);
 	bool PullExactly(char* into, size_t size);
@@ -233,6 +304,7 @@ private:
 	bool fTrusted;
 	size_t fPosition = 0;
 	size_t fEnd = 0;
+	const SharedBytes* fSource = nullptr;
 	BDataIO* fStream = nullptr;
 	status_t fStreamStatus = B_OK;
 	uLong fChecksum = crc32(0L, Z_NULL, 0);
@@ -256,7 +328,20 @@ const char* BMessage::Reader::Take(size_t size)
 	return start;
 }
 
-bool BMessage::Reader::TakeItems(size_t size, std::vector<char>* into, const char** items)
+bool BMessage::Reader::TakeFieldItems(Field* field, type_code type, size_t size,
+                                      const char** items)
+{
+	if (field == nullptr)
+		return TakeItems(size, nullptr, items);
+	if (fSource == nullptr || NumberSize(type) != 0 || size > Left())
+		return TakeItems(size, &field->data.Own(), items);
+	field->data = fSource->Part(fPosition, size);
+	fPosition += size;
+	*items = field->data.Data();
+	return true;
+}
+
+bool BMessage::Reader::TakeItems(size_t size, std::string* into, const char** items)
 {
 	if (size > Left())
 		return false;
@@ -266,7 +351,7 @@ bool BMessage::Reader::TakeItems(size_t size, std::vector<char>* into, const cha
 	}
 	const size_t start = into->size();
 	if (fStream == nullptr) {
-		into->insert(into->end(), fData + fPosition, fData + fPosition + size);
+		into->append(fData + fPosition, size);
 		fPosition += size;
 	}
 	// Grown as the bytes arrive, so that a length the stream does not hold costs nothing.
@@ -449,7 +534,7 @@ bool BMessage::Reader::ReadFixedItems(Field* field, type_code type, uint32 count
 		return false;
 	const size_t size = static_cast<size_t>(count) * itemSize;
 	const char* items = nullptr;
-	if (!TakeItems(size, field != nullptr ? &field->data : nullptr, &items))
+	if (!TakeFieldItems(field, type, size, &items))
 		return false;
 	// Only strings and messages have a content to check; both need at least one byte, so the
 	// loop is bounded by the input.
@@ -462,7 +547,8 @@ bool BMessage::Reader::ReadFixedItems(Field* field, type_code type, uint32 count
 	if (field != nullptr) {
 		field->itemSize = itemSize;
 		field->count = static_cast<int32>(count);
-		ConvertFlattenedItems(type, field->data.data(), field->data.size());
+		if (NumberSize(type) != 0)
+			ConvertFlattenedItems(type, field->data.Own().data(), field->data.Size());
 	}
 	return true;
 }
@@ -487,16 +573,22 @@ bool BMessage::Reader::ReadVariableItems(Field* field, type_code type, uint32 co
 	if (field == nullptr)
 		return true;
 	field->count = static_cast<int32>(count);
-	field->data.reserve(total);
 	field->ends.reserve(count);
+	if (count == 1 && fSource != nullptr && NumberSize(type) == 0) {
+		field->data = fSource->Part(start + 4, total);
+		field->ends.push_back(static_cast<uint32>(total));
+		return true;
+	}
+	std::string& data = field->data.Own();
+	data.reserve(total);
 	for (size_t position = start; position < fPosition;) {
 		uint32 size = GetUint32(fData + position);
-		field->data.insert(field->data.end(), fData + position + 4, fData + position + 4 + size);
-		field->ends.push_back(static_cast<uint32>(field->data.size()));
+		data.append(fData + position + 4, size);
+		field->ends.push_back(static_cast<uint32>(data.size()));
 		position += 4 + size;
 	}
 	// Every item of a type of numbers has its set size, a whole number of numbers.
-	ConvertFlattenedItems(type, field->data.data(), field->data.size());
+	ConvertFlattenedItems(type, data.data(), data.size());
 	return true;
 }
 
@@ -504,16 +596,17 @@ bool BMessage::Reader::ReadVariableItems(Field* field, type_code type, uint32 co
 bool BMessage::Reader::ReadStreamedItems(Field* field, type_code type, uint32 count, int depthLeft)
 {
 	field->ends.reserve(count);
+	std::string& data = field->data.Own();
 	for (uint32 i = 0; i < count; i++) {
 		uint32 size = 0;
 		const char* item = nullptr;
-		if (!TakeUint32(&size) || !TakeItems(size, &field->data, &item) ||
+		if (!TakeUint32(&size) || !TakeItems(size, &data, &item) ||
 		    !IsValidNestedItem(type, item, size, depthLeft))
 			return false;
-		field->ends.push_back(static_cast<uint32>(field->data.size()));
+		field->ends.push_back(static_cast<uint32>(data.size()));
 	}
 	field->count = static_cast<int32>(count);
-	ConvertFlattenedItems(type, field->data.data(), field->data.size());
+	ConvertFlattenedItems(type, data.data(), data.size());
 	return true;
 }
 
@@ -541,6 +634,153 @@ bool BMessage::Reader::IsValidItem(type_code type, const char* data, size_t size
 	if (type == B_MESSAGE_TYPE)
 		return depthLeft > 0 && Reader(data, size).Read(nullptr, depthLeft - 1) == B_OK;
 	return true;
+}
+
+BMessage::Nested::Nested(const BMessage& source)
+    : message(source), flattenedSize(static_cast<size_t>(source.FlattenedSize()))
+{
+	// Drop data is not part of the flattened form, so a stored message has none.
+	message.fDropPoint = message.fDropOffset = B_ORIGIN;
+	message.fWasDropped = message.fIsSourceRemote = false;
+}
+
+const std::string& BMessage::Nested::Flattened() const
+{
+	std::call_once(flattenOnce, [this] {
+		flattened.resize(flattenedSize);
+		message.FlattenInto(flattened.data());
+	});
+	return flattened;
+}
+
+void BMessage::Field::FlattenMessages()
+{
+	if (!HoldsMessages())
+		return;
+	size_t total = 0;
+	for (const std::shared_ptr<const Nested>& message : messages)
+		total += message->flattenedSize;
+	std::string bytes(total, '\0');
+	ends.clear();
+	size_t end = 0;
+	for (const std::shared_ptr<const Nested>& message : messages) {
+		message->message.FlattenInto(bytes.data() + end);
+		end += message->flattenedSize;
+		ends.push_back(static_cast<uint32>(end));
+	}
+	data = SharedBytes(std::move(bytes));
+	messages.clear();
+}
+
+void BMessage::Writer::Write(const BMessage& message)
+{
+	const uLong outer = fChecksum;
+	fChecksum = crc32(0L, Z_NULL, 0);
+	const size_t size = static_cast<size_t>(message.FlattenedSize());
+	Put(reinterpret_cast<const char*>(sMagic), sizeof(sMagic));
+	PutUint16(sFormatVersion);
+	PutUint16(0);
+	PutUint32(static_cast<uint32>(size));
+	PutUint32(message.what);
+	PutUint32(static_cast<uint32>(message.fFields.size()));
+	for (const Field& field : message.fFields)
+		PutField(field);
+	PutUint32(static_cast<uint32>(fChecksum));
+	fChecksum = crc32_combine(outer, fChecksum, static_cast<z_off_t>(size));
+}
+
+void BMessage::Writer::PutField(const Field& field)
+{
+	PutUint32(field.type);
+	PutUint8(field.fixedSize ? sFixedSizeFlag : 0);
+	PutUint8(static_cast<uint8>(field.name.size()));
+	Put(field.name.data(), field.name.size());
+	PutUint32(static_cast<uint32>(field.count));
+	if (field.fixedSize) {
+		PutUint32(field.itemSize);
+		PutItems(field.type, field.data.Data(), field.data.Size());
+		return;
+	}
+	for (int32 i = 0; i < field.count; i++) {
+		PutUint32(static_cast<uint32>(field.ItemSize(i)));
+		if (field.HoldsMessages())
+			Write(field.messages[static_cast<size_t>(i)]->message);
+		else
+			PutItems(field.type, field.data.Data() + field.ItemStart(i), field.ItemSize(i));
+	}
+}
+
+// Numbers are turned into the flattened form's byte order on a copy, a piece at a time.
+void BMessage::Writer::PutItems(type_code type, const char* items, size_t size)
+{
+	if (NumberSize(type) == 0) {
+		Put(items, size);
+		return;
+	}
+	// A whole number of every item size of a type of numbers.
+	char piece[4096];
+	for (size_t done = 0; done < size;) {
+		const size_t length = std::min(size - done, sizeof(piece));
+		memcpy(piece, items + done, length);
+		ConvertFlattenedItems(type, piece, length);
+		Put(piece, length);
+		done += length;
+	}
+}
+
+void BMessage::Writer::PutUint8(uint8 value)
+{
+	const char byte = static_cast<char>(value);
+	Put(&byte, 1);
+}
+
+void BMessage::Writer::PutUint16(uint16 value)
+{
+	char bytes[2];
+	::PutUint16(bytes, value);
+	Put(bytes, sizeof(bytes));
+}
+
+void BMessage::Writer::PutUint32(uint32 value)
+{
+	char bytes[4];
+	::PutUint32(bytes, value);
+	Put(bytes, sizeof(bytes));
+}
+
+void BMessage::Writer::Put(const char* bytes, size_t size)
+{
+	if (size == 0)
+		return;
+	fChecksum = crc32(fChecksum, reinterpret_cast<const Bytef*>(bytes), static_cast<uInt>(size));
+	if (fOut != nullptr) {
+		fOut = PutBytes(fOut, bytes, size);
+		return;
+	}
+	// Small pieces are gathered into one write; a large one goes to the stream as it is.
+	if (fBuffered.size() + size > sStreamChunk)
+		Send(nullptr, 0);
+	if (size >= sStreamChunk)
+		Send(bytes, size);
+	else
+		fBuffered.insert(fBuffered.end(), bytes, bytes + size);
+}
+
+// Writes what is buffered, then bytes.
+void BMessage::Writer::Send(const char* bytes, size_t size)
+{
+	if (fStatus == B_OK && !fBuffered.empty())
+		fStatus = fStream->WriteExactly(fBuffered.data(), fBuffered.size());
+	fBuffered.clear();
+	if (fStatus == B_OK && size > 0)
+		fStatus = fStream->WriteExactly(bytes, size);
+}
+
+status_t BMessage::Writer::Finish()
+{
+	if (fStream != nullptr)
+		Send(nullptr, 0);
+	return fStatus;
 }
 
 BMessage::BMessage() = default;
@@ -649,6 +889,26 @@ status_t BMessage::AddItem(const char* name, type_code type, const void* data, s
 	return B_OK;
 }
 
+bool BMessage::NestsWithin(int depthLeft) const
+{
+	if (depthLeft <= 0)
+		return false;
+	for (const Field& field : fFields) {
+		if (field.type != B_MESSAGE_TYPE)
+			continue;
+		for (const std::shared_ptr<const Nested>& nested : field.messages) {
+			if (!nested->message.NestsWithin(depthLeft - 1))
+				return false;
+		}
+		for (int32 i = 0; !field.HoldsMessages() && i < field.count; i++) {
+			if (!Reader::IsValidItem(B_MESSAGE_TYPE, field.Item(i), field.ItemSize(i),
+			                         depthLeft - 1))
+				return false;
+		}
+	}
+	return true;
+}
+
 BMessage::Field* BMessage::FieldFor(const char* name, type_code type, size_t size,
                                     bool isFixedSize, int32 numItems, status_t* status)
 {
@@ -663,7 +923,8 @@ BMessage::Field* BMessage::FieldFor(const char* name, type_code type, size_t siz
 		added.type = type;
 		added.fixedSize = isFixedSize;
 		added.itemSize = isFixedSize ? static_cast<uint32>(size) : 0;
-		added.data.reserve(size * static_cast<size_t>(std::clamp(numItems, 1, 64)));
+		if (numItems > 1)
+			added.data.Own().reserve(size * static_cast<size_t>(std::min(numItems, 64)));
 		return &added;
 	}
 	if (field->type != type) {
@@ -689,7 +950,7 @@ status_t BMessage::FindItem(const char* name, type_code type, int32 index, const
 		return B_BAD_TYPE;
 	if (index < 0 || index >= field->count)
 		return B_BAD_INDEX;
-	*data = field->data.data() + field->ItemStart(index);
+	*data = field->Item(index);
 	if (numBytes != nullptr)
 		*numBytes = static_cast<ssize_t>(field->ItemSize(index));
 	return B_OK;
@@ -713,12 +974,11 @@ status_t BMessage::ReplaceItem(const char* name, type_code type, int32 index, co
 	if (!Reader::IsValidItem(type, bytes, size, kMaxNestingDepth) ||
 	    (field->fixedSize && size != field->itemSize))
 		return B_BAD_VALUE;
-	std::vector<char> copy(bytes, bytes + size);
+	const std::string copy(bytes, size);
+	field->FlattenMessages();
 	size_t start = field->ItemStart(index);
 	size_t oldSize = field->ItemSize(index);
-	auto position = field->data.begin() + static_cast<ptrdiff_t>(start);
-	position = field->data.erase(position, position + static_cast<ptrdiff_t>(oldSize));
-	field->data.insert(position, copy.begin(), copy.end());
+	field->data.Own().replace(start, oldSize, copy);
 	if (!field->fixedSize) {
 		for (size_t i = static_cast<size_t>(index); i < field->ends.size(); i++)
 			field->ends[i] = static_cast<uint32>(field->ends[i] - oldSize + size);
@@ -793,9 +1053,24 @@ status_t BMessage::AddString(const char* name, const char* string)
 	return AddItem(name, B_STRING_TYPE, string, static_cast<ssize_t>(strlen(string) + 1), false, 1);
 }
 
+// The string's bytes are shared with the message, not copied.
 status_t BMessage::AddString(const char* name, const BString& string)
 {
-	return AddString(name, string.String());
+	const SharedBytes& bytes = string.TextAndNul();
+	if (bytes.IsEmpty() || !IsValidName(name) || bytes.Size() > size_t(kMaxFlattenedSize))
+		return AddString(name, string.String());
+	status_t status = B_OK;
+	Field* field = FieldFor(name, B_STRING_TYPE, bytes.Size(), false, 1, &status);
+	if (field == nullptr)
+		return status;
+	if (field->count > 0) {
+		field->Append(bytes.Data(), bytes.Size());
+		return B_OK;
+	}
+	field->data = bytes;
+	field->ends.push_back(static_cast<uint32>(bytes.Size()));
+	field->count = 1;
+	return B_OK;
 }
 
 status_t BMessage::AddData(const char* name, type_code type, const void* data, ssize_t numBytes,
@@ -806,37 +1081,25 @@ status_t BMessage::AddData(const char* name, type_code type, const void* data, s
 
 status_t BMessage::AddMessage(const char* name, const BMessage* message)
 {
-	if (message == nullptr)
-		return B_BAD_VALUE;
-	ssize_t size = message->FlattenedSize();
-	if (size > kMaxFlattenedSize)
+	if (message == nullptr || message->FlattenedSize() > kMaxFlattenedSize ||
+	    !message->NestsWithin(kMaxNestingDepth))
 		return B_BAD_VALUE;
 	const Field* existing = FindField(name);
-	if (message == this || (existing != nullptr && existing->fixedSize)) {
-		std::vector<char> flat(static_cast<size_t>(size));
+	if (existing != nullptr && existing->count > 0 && !existing->HoldsMessages()) {
+		// A field of flattened messages takes one more.
+		std::string flat(static_cast<size_t>(message->FlattenedSize()), '\0');
 		message->FlattenInto(flat.data());
-		return AddItem(name, B_MESSAGE_TYPE, flat.data(), size, false, 1);
+		return AddItem(name, B_MESSAGE_TYPE, flat.data(), ssize_t(flat.size()), false, 1);
 	}
 	if (!IsValidName(name))
 		return B_BAD_VALUE;
-	// Flattened straight into the field and checked there, so that a large message is not held
-	// once more on the way.
+	// Made before the field, which may move message when message is this one.
+	auto nested = std::make_shared<const Nested>(*message);
 	status_t status = B_OK;
-	Field* field = FieldFor(name, B_MESSAGE_TYPE, size_t(size), false, 1, &status);
+	Field* field = FieldFor(name, B_MESSAGE_TYPE, nested->flattenedSize, false, 1, &status);
 	if (field == nullptr)
 		return status;
-	const size_t start = field->data.size();
-	field->data.resize(start + size_t(size));
-	message->FlattenInto(field->data.data() + start);
-	if (!Reader::IsValidItem(B_MESSAGE_TYPE, field->data.data() + start, size_t(size),
-	                         kMaxNestingDepth)) {
-		if (existing == nullptr)
-			fFields.pop_back();
-		else
-			field->data.resize(start);
-		return B_BAD_VALUE;
-	}
-	field->ends.push_back(static_cast<uint32>(field->data.size()));
+	field->messages.push_back(std::move(nested));
 	field->count++;
 	return B_OK;
 }
@@ -968,9 +1231,12 @@ status_t BMessage::FindString(const char* name, int32 index, BString* string) co
 {
 	const char* text = nullptr;
 	status_t status = string == nullptr ? B_BAD_VALUE : FindString(name, index, &text);
-	if (status == B_OK)
-		string->SetTo(text);
-	return status;
+	if (status != B_OK)
+		return status;
+	// The text up to its first NUL, shared with the message.
+	const Field* field = FindField(name);
+	*string = BString(field->data.Part(field->ItemStart(index), strlen(text) + 1));
+	return B_OK;
 }
 
 status_t BMessage::FindData(const char* name, type_code type, const void** data,
@@ -992,18 +1258,25 @@ status_t BMessage::FindMessage(const char* name, BMessage* message) const
 
 status_t BMessage::FindMessage(const char* name, int32 index, BMessage* message) const
 {
-	if (message == nullptr)
+	if (message == nullptr || name == nullptr)
 		return B_BAD_VALUE;
-	const void* data = nullptr;
-	ssize_t size = 0;
-	status_t status = FindItem(name, B_MESSAGE_TYPE, index, &data, &size);
-	if (status != B_OK)
-		return status;
-	// The stored form was checked, nested messages included, when it was added or read.
+	const Field* field = FindField(name);
+	if (field == nullptr)
+		return B_NAME_NOT_FOUND;
+	if (field->type != B_MESSAGE_TYPE)
+		return B_BAD_TYPE;
+	if (index < 0 || index >= field->count)
+		return B_BAD_INDEX;
+	if (field->HoldsMessages()) {
+		BMessage copy(field->messages[static_cast<size_t>(index)]->message);
+		*message = std::move(copy);
+		return B_OK;
+	}
+	// The stored form was checked, nested messages included, when it was added or read. Its
+	// large items become parts of the same bytes.
+	const SharedBytes item = field->data.Part(field->ItemStart(index), field->ItemSize(index));
 	BMessage copy;
-	status =
-	    Reader(static_cast<const char*>(data), static_cast<size_t>(size), Reader::Trust::kChecked)
-	        .Read(&copy, kMaxNestingDepth);
+	const status_t status = Reader(item, Reader::Trust::kChecked).Read(&copy, kMaxNestingDepth);
 	if (status == B_OK)
 		*message = std::move(copy);
 	return status;
@@ -1066,7 +1339,14 @@ status_t BMessage::ReplaceMessage(const char* name, int32 index, const BMessage*
 	ssize_t size = message->FlattenedSize();
 	if (size > kMaxFlattenedSize)
 		return B_BAD_VALUE;
-	std::vector<char> flat(static_cast<size_t>(size));
+	Field* field = FindField(name);
+	if (field != nullptr && field->HoldsMessages() && index >= 0 && index < field->count) {
+		if (!message->NestsWithin(kMaxNestingDepth))
+			return B_BAD_VALUE;
+		field->messages[static_cast<size_t>(index)] = std::make_shared<const Nested>(*message);
+		return B_OK;
+	}
+	std::string flat(static_cast<size_t>(size), '\0');
 	message->FlattenInto(flat.data());
 	return ReplaceItem(name, B_MESSAGE_TYPE, index, flat.data(), size);
 }
@@ -1094,37 +1374,10 @@ ssize_t BMessage::FlattenedSize() const
 	return static_cast<ssize_t>(size);
 }
 
-// Writes the flattened form into buffer, which holds FlattenedSize() bytes; returns its size.
-size_t BMessage::FlattenInto(char* buffer) const
+// Writes the flattened form into buffer, which holds FlattenedSize() bytes.
+void BMessage::FlattenInto(char* buffer) const
 {
-	size_t size = static_cast<size_t>(FlattenedSize());
-	char* out = PutBytes(buffer, sMagic, sizeof(sMagic));
-	out = PutUint16(out, sFormatVersion);
-	out = PutUint16(out, 0);
-	out = PutUint32(out, static_cast<uint32>(size));
-	out = PutUint32(out, what);
-	out = PutUint32(out, static_cast<uint32>(fFields.size()));
-	for (const Field& field : fFields) {
-		out = PutUint32(out, field.type);
-		out = PutUint8(out, field.fixedSize ? sFixedSizeFlag : 0);
-		out = PutUint8(out, static_cast<uint8>(field.name.size()));
-		out = PutBytes(out, field.name.data(), field.name.size());
-		out = PutUint32(out, static_cast<uint32>(field.count));
-		if (field.fixedSize) {
-			out = PutUint32(out, field.itemSize);
-			out = PutBytes(out, field.data.data(), field.data.size());
-			ConvertFlattenedItems(field.type, out - field.data.size(), field.data.size());
-			continue;
-		}
-		for (int32 i = 0; i < field.count; i++) {
-			size_t itemSize = field.ItemSize(i);
-			out = PutUint32(out, static_cast<uint32>(itemSize));
-			out = PutBytes(out, field.data.data() + field.ItemStart(i), itemSize);
-			ConvertFlattenedItems(field.type, out - itemSize, itemSize);
-		}
-	}
-	PutUint32(out, Checksum(buffer, size - sChecksumSize));
-	return size;
+	Writer(buffer).Write(*this);
 }
 
 status_t BMessage::Flatten(char* buffer, ssize_t size) const
@@ -1141,9 +1394,9 @@ status_t BMessage::Flatten(BDataIO* stream, ssize_t* size) const
 	ssize_t needed = FlattenedSize();
 	if (stream == nullptr || needed > kMaxFlattenedSize)
 		return B_BAD_VALUE;
-	std::vector<char> flat(static_cast<size_t>(needed));
-	FlattenInto(flat.data());
-	status_t status = stream->WriteExactly(flat.data(), flat.size());
+	Writer writer(stream);
+	writer.Write(*this);
+	const status_t status = writer.Finish();
 	if (status == B_OK && size != nullptr)
 		*size = needed;
 	return status;

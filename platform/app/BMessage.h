@@ -184,8 +184,10 @@ public:
 	status_t Unflatten(BDataIO* stream);
 
 private:
+	struct Nested;
 	struct Field;
 	class Reader;
+	class Writer;
 
 	const Field* FindField(const char* name) const;
 	Field* FindField(const char* name);
@@ -201,7 +203,10 @@ private:
 	                     ssize_t numBytes);
 	template <typename T>
 	status_t FindValue(const char* name, type_code type, int32 index, T* value) const;
-	size_t FlattenInto(char* buffer) const;
+	void FlattenInto(char* buffer) const;
+	// Whether the messages nested in this one nest no deeper than depthLeft levels, this one's
+	// own included.
+	bool NestsWithin(int depthLeft) const;
 
 	std::vector<Field> fFields;
 	BPoint fDropPoint;

@@ -1,7 +1,8 @@
-// BString over std::string; every input stops at its first NUL so the text never holds one.
+// BString over shared bytes; every input stops at its first NUL so the text never holds one.
 #include "platform/support/BString.h"
 
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -20,13 +21,32 @@ size_t SafeLength(const char* string)
 
 } // namespace
 
-BString::BString(const char* string) : fText(string == nullptr ? "" : string)
+BString::BString(const char* string)
 {
+	SetTo(string);
 }
 
 BString::BString(const char* string, int32 maxLength)
-    : fText(string == nullptr ? "" : string, BoundedLength(string, maxLength))
 {
+	SetTo(string, maxLength);
+}
+
+BString::BString(SharedBytes textAndNul) : fBytes(std::move(textAndNul))
+{
+}
+
+template <typename Change>
+BString& BString::ChangeText(Change change)
+{
+	std::string& text = fBytes.Own();
+	if (!text.empty())
+		text.pop_back();
+	change(text);
+	if (text.empty())
+		fBytes = SharedBytes();
+	else
+		text.push_back('\0');
+	return *this;
 }
 
 BString& BString::operator=(const char* string)
@@ -36,49 +56,71 @@ BString& BString::operator=(const char* string)
 
 BString& BString::operator=(char c)
 {
-	fText.clear();
-	if (c != '\0')
-		fText.push_back(c);
-	return *this;
+	return ChangeText([c](std::string& text) {
+		text.clear();
+		if (c != '\0')
+			text.push_back(c);
+	});
 }
 
 BString& BString::SetTo(const char* string)
 {
-	fText.assign(string == nullptr ? "" : string, SafeLength(string));
-	return *this;
+	return Assign(string, SafeLength(string));
 }
 
 BString& BString::SetTo(const char* string, int32 maxLength)
 {
-	fText.assign(string == nullptr ? "" : string, BoundedLength(string, maxLength));
-	return *this;
+	return Assign(string, BoundedLength(string, maxLength));
 }
 
 BString& BString::Append(const BString& string)
 {
-	fText += string.fText;
-	return *this;
+	return AppendBytes(string.String(), static_cast<size_t>(string.Length()));
 }
 
 BString& BString::Append(const char* string)
 {
-	if (string != nullptr)
-		fText.append(string);
-	return *this;
+	return AppendBytes(string, SafeLength(string));
 }
 
 BString& BString::Append(const char* string, int32 length)
 {
-	if (string != nullptr)
-		fText.append(string, BoundedLength(string, length));
-	return *this;
+	return AppendBytes(string, BoundedLength(string, length));
 }
 
 BString& BString::Append(char c, int32 count)
 {
-	if (c != '\0' && count > 0)
-		fText.append(static_cast<size_t>(count), c);
-	return *this;
+	if (c == '\0' || count <= 0)
+		return *this;
+	return ChangeText([c, count](std::string& text) { text.append(static_cast<size_t>(count), c); });
+}
+
+// Bytes of this string's own text may go with its buffer when it is made its own, so they are
+// copied first.
+bool BString::HoldsBytes(const char* bytes) const
+{
+	const std::less_equal<const char*> notAfter;
+	return bytes != nullptr && notAfter(String(), bytes) && notAfter(bytes, String() + Length());
+}
+
+BString& BString::Assign(const char* bytes, size_t size)
+{
+	if (HoldsBytes(bytes)) {
+		const std::string copy(bytes, size);
+		return Assign(copy.data(), size);
+	}
+	return ChangeText([bytes, size](std::string& text) { text.assign(bytes == nullptr ? "" : bytes, size); });
+}
+
+BString& BString::AppendBytes(const char* bytes, size_t size)
+{
+	if (size == 0)
+		return *this;
+	if (HoldsBytes(bytes)) {
+		const std::string copy(bytes, size);
+		return AppendBytes(copy.data(), size);
+	}
+	return ChangeText([bytes, size](std::string& text) { text.append(bytes, size); });
 }
 
 BString& BString::operator+=(const BString& string)
@@ -98,24 +140,26 @@ BString& BString::operator+=(char c)
 
 BString& BString::Truncate(int32 newLength)
 {
-	if (newLength >= 0 && newLength < Length())
-		fText.resize(static_cast<size_t>(newLength));
-	return *this;
+	if (newLength < 0 || newLength >= Length())
+		return *this;
+	return ChangeText([newLength](std::string& text) { text.resize(static_cast<size_t>(newLength)); });
 }
 
 BString& BString::Remove(int32 from, int32 count)
 {
-	if (from >= 0 && from < Length() && count > 0)
-		fText.erase(static_cast<size_t>(from), static_cast<size_t>(count));
-	return *this;
+	if (from < 0 || from >= Length() || count <= 0)
+		return *this;
+	return ChangeText([from, count](std::string& text) {
+		text.erase(static_cast<size_t>(from), static_cast<size_t>(count));
+	});
 }
 
 int BString::Compare(const BString& other) const
 {
-	return fText.compare(other.fText);
+	return View().compare(other.View());
 }
 
 int BString::Compare(const char* other) const
 {
-	return fText.compare(other == nullptr ? "" : other);
+	return View().compare(other == nullptr ? "" : other);
 }

@@ -2,11 +2,15 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
+#include "platform/support/SharedBytes.h"
 #include "platform/support/SupportDefs.h"
 
 // Lengths are in bytes. A null `const char*` argument counts as the empty string. The text
 // itself never holds a NUL: every operation that takes characters stops at the first one.
+// Copies share the text until one of them changes, and so do the messages it is stored in and
+// taken from, so that a long text costs its bytes once however often it is passed on.
 class BString {
 public:
 	BString() = default;
@@ -21,10 +25,9 @@ public:
 	BString& operator=(const char* string);
 	BString& operator=(char c);
 
-	const char* String() const { return fText.c_str(); }
-	int32 Length() const { return static_cast<int32>(fText.size()); }
-	bool IsEmpty() const { return fText.empty(); }
-	// The byte at index, or 0 outside the string.
+	const char* String() const { return fBytes.IsEmpty() ? "" : fBytes.Data(); }
+	int32 Length() const { return fBytes.IsEmpty() ? 0 : static_cast<int32>(fBytes.Size() - 1); }
+	bool IsEmpty() const { return Length() == 0; }
 	BString& SetTo(const char* string);
 	// Takes at most maxLength bytes of string, fewer when a NUL comes first.
 	BString& SetTo(const char* string, int32 maxLength);
@@ -45,10 +48,24 @@ public:
 
 	int Compare(const BString& other) const;
 	int Compare(const char* other) const;
-	bool operator==(const BString& other) const { return fText == other.fText; }
+	bool operator==(const BString& other) const { return View() == other.View(); }
 	bool operator==(const char* other) const { return Compare(other) == 0; }
-	bool operator<(const BString& other) const { return fText < other.fText; }
+	bool operator<(const BString& other) const { return View() < other.View(); }
 
 private:
-	std::string fText;
+	friend class BMessage;
+
+	// textAndNul: the text followed by its NUL, holding no NUL before it.
+	explicit BString(SharedBytes textAndNul);
+	std::string_view View() const { return {String(), static_cast<size_t>(Length())}; }
+	// The text followed by its NUL, as a message stores it; empty for the empty string.
+	const SharedBytes& TextAndNul() const { return fBytes; }
+	// Runs change on the text, this string's own; the NUL is put back after it.
+	template <typename Change>
+	BString& ChangeText(Change change);
+	bool HoldsBytes(const char* bytes) const;
+	BString& Assign(const char* bytes, size_t size);
+	BString& AppendBytes(const char* bytes, size_t size);
+
+	SharedBytes fBytes;
 };

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 namespace {
@@ -235,6 +236,120 @@ TEST(MessageFields, NestedMessagesAreCopiesIndependentOfTheOriginal)
 	EXPECT_EQ(found.FindInt32("stale", &stale), B_NAME_NOT_FOUND);
 	EXPECT_EQ(found.CountNames(B_ANY_TYPE), 1);
 	EXPECT_EQ(window.AddMessage("_views", nullptr), B_BAD_VALUE);
+}
+
+// A message added as a message reads back as its flattened form, takes flattened items beside
+// it and is replaced like any item; it keeps no drop data.
+TEST(MessageFields, MessagesAddedAsMessagesBehaveAsTheirFlattenedForm)
+{
+	BMessage first(1);
+	first.AddString("name", "first");
+	first.SetDropInfo(BPoint(3, 4), BPoint(1, 1), true);
+	BMessage second(2);
+	second.AddInt32("n", 2);
+	std::string secondFlat(size_t(second.FlattenedSize()), '\0');
+	ASSERT_EQ(second.Flatten(secondFlat.data(), ssize_t(secondFlat.size())), B_OK);
+
+	BMessage outer;
+	ASSERT_EQ(outer.AddMessage("m", &first), B_OK);
+	const void* data = nullptr;
+	ssize_t size = 0;
+	ASSERT_EQ(outer.FindData("m", B_MESSAGE_TYPE, &data, &size), B_OK);
+	BMessage back;
+	ASSERT_EQ(back.Unflatten(static_cast<const char*>(data), size), B_OK);
+	EXPECT_EQ(back.what, 1u);
+	ASSERT_EQ(outer.AddData("m", B_MESSAGE_TYPE, secondFlat.data(), ssize_t(secondFlat.size()),
+	                        false),
+	          B_OK);
+	ASSERT_EQ(outer.AddMessage("m", &first), B_OK);
+	ASSERT_EQ(outer.ReplaceMessage("m", 0, &second), B_OK);
+
+	const uint32 expected[] = {2, 2, 1};
+	for (int32 i = 0; i < 3; i++) {
+		ASSERT_EQ(outer.FindMessage("m", i, &back), B_OK) << i;
+		EXPECT_EQ(back.what, expected[i]) << i;
+		EXPECT_FALSE(back.WasDropped()) << i;
+	}
+	std::string flat(size_t(outer.FlattenedSize()), '\0');
+	ASSERT_EQ(outer.Flatten(flat.data(), ssize_t(flat.size())), B_OK);
+	BMessage read;
+	ASSERT_EQ(read.Unflatten(flat.data(), ssize_t(flat.size())), B_OK);
+	ASSERT_EQ(read.FindMessage("m", 2, &back), B_OK);
+	const char* name = nullptr;
+	EXPECT_EQ(back.FindString("name", &name), B_OK);
+	EXPECT_STREQ(name, "first");
+	EXPECT_EQ(outer.AddMessage("m", &outer), B_OK) << "a message may be added to itself";
+	EXPECT_EQ(outer.FindMessage("m", 3, &back), B_OK);
+	EXPECT_EQ(back.CountNames(B_ANY_TYPE), 1);
+}
+
+// A string stored in a message, or taken out of one, no longer follows changes of where it came
+// from; an item holding a NUL gives the text before it.
+TEST(MessageFields, StringsStoredAndTakenOutAreIndependentCopies)
+{
+	const std::string longText(100000, '7');
+	BString text(longText.c_str());
+	BMessage message;
+	ASSERT_EQ(message.AddString("t", text), B_OK);
+	text.Append("8");
+	BString out;
+	ASSERT_EQ(message.FindString("t", &out), B_OK);
+	EXPECT_EQ(out, longText.c_str());
+	ASSERT_EQ(message.ReplaceString("t", "other"), B_OK);
+	EXPECT_EQ(out, longText.c_str());
+	ASSERT_EQ(message.AddString("t", out), B_OK);
+	out.Truncate(1);
+	const char* second = nullptr;
+	ASSERT_EQ(message.FindString("t", 1, &second), B_OK);
+	EXPECT_EQ(strlen(second), longText.size());
+
+	ASSERT_EQ(message.AddData("nul", B_STRING_TYPE, "ab\0cd", 6, false), B_OK);
+	ASSERT_EQ(message.FindString("nul", &out), B_OK);
+	EXPECT_EQ(out.Length(), 2);
+	out.Append("z");
+	EXPECT_EQ(out, "abz");
+	ASSERT_EQ(message.AddString("empty", BString()), B_OK);
+	ASSERT_EQ(message.FindString("empty", &out), B_OK);
+	EXPECT_TRUE(out.IsEmpty());
+}
+
+// A settings file's long text is held once, however deep it is nested: taking nested messages
+// out of the file's message, and the text out of them, shares the bytes read.
+TEST(MessageFields, ALongTextTakenOutOfNestedMessagesSharesTheBytesRead)
+{
+	const BString text(std::string(1 << 20, '4').c_str());
+	BMessage view;
+	ASSERT_EQ(view.AddString("displayText", text), B_OK);
+	const char* stored = nullptr;
+	ASSERT_EQ(view.FindString("displayText", &stored), B_OK);
+	EXPECT_EQ(stored, text.String()) << "stored without a copy";
+	BMessage window;
+	window.AddRect("frame", BRect(0, 0, 10, 10));
+	ASSERT_EQ(window.AddMessage("_views", &view), B_OK);
+	BMessage settings;
+	ASSERT_EQ(settings.AddMessage("window", &window), B_OK);
+	settings.AddInt32("vers", 2);
+	std::string flat(size_t(settings.FlattenedSize()), '\0');
+	ASSERT_EQ(settings.Flatten(flat.data(), ssize_t(flat.size())), B_OK);
+
+	BMessage read;
+	ASSERT_EQ(read.Unflatten(flat.data(), ssize_t(flat.size())), B_OK);
+	const void* windowBytes = nullptr;
+	ssize_t windowSize = 0;
+	ASSERT_EQ(read.FindData("window", B_MESSAGE_TYPE, &windowBytes, &windowSize), B_OK);
+	BString found;
+	{
+		BMessage windowArchive;
+		ASSERT_EQ(read.FindMessage("window", &windowArchive), B_OK);
+		BMessage viewArchive;
+		ASSERT_EQ(windowArchive.FindMessage("_views", &viewArchive), B_OK);
+		ASSERT_EQ(viewArchive.FindString("displayText", &found), B_OK);
+	}
+	const char* start = static_cast<const char*>(windowBytes);
+	EXPECT_TRUE(std::less_equal<const char*>()(start, found.String()) &&
+	            std::less<const char*>()(found.String(), start + windowSize));
+	read.MakeEmpty();
+	EXPECT_EQ(found, text);
 }
 
 TEST(MessageFields, MakeEmptyKeepsWhatAndDropsFields)

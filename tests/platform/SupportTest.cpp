@@ -47,6 +47,38 @@ TEST(String, AssignTruncateAndRemoveEditTheText)
 	EXPECT_LT(BString("a").Compare("b"), 0);
 }
 
+// Copies share their text until one of them changes; a change never shows in another copy,
+// and a text may be edited with pieces of itself.
+TEST(String, ACopyIsIndependentOfTheStringItCameFrom)
+{
+	BString original("12345");
+	BString copy = original;
+	copy.Append("6");
+	EXPECT_EQ(original, "12345");
+	EXPECT_EQ(copy, "123456");
+	BString another = original;
+	original.Truncate(2);
+	EXPECT_EQ(another, "12345");
+	original = another;
+	another.Remove(0, 1);
+	another += 'x';
+	EXPECT_EQ(original, "12345");
+	EXPECT_EQ(another, "2345x");
+
+	BString text("12");
+	text.Append(text);
+	EXPECT_EQ(text, "1212");
+	text.Append(text.String() + 1, 2);
+	EXPECT_EQ(text, "121221");
+	text.SetTo(text.String() + 3);
+	EXPECT_EQ(text, "221");
+	text.SetTo(text.String(), 1);
+	EXPECT_EQ(text, "2");
+	text.Truncate(0);
+	EXPECT_TRUE(text.IsEmpty());
+	EXPECT_STREQ(text.String(), "");
+}
+
 TEST(Rect, WidthAndHeightAreEdgeDifferences)
 {
 	BRect rect(402, 314, 622, 454);
