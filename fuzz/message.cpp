@@ -1,10 +1,13 @@
 // Fuzz target for BMessage::Unflatten: any bytes either fail and leave the message empty, or
 // unflatten into a message that flattens back to exactly those bytes and whose every item,
-// nested messages included, can be found. The stream reader must agree with the buffer reader.
+// nested messages included, can be found. The stream reader must agree with the buffer reader,
+// and a message nested as a message must write, to a buffer and to a stream, the bytes it was
+// read from.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/app/BMessage.h"
@@ -42,10 +45,46 @@ private:
 	size_t fPosition = 0;
 };
 
+class StringSink : public BDataIO {
+public:
+	ssize_t Read(void*, size_t) override { return B_NOT_ALLOWED; }
+	ssize_t Write(const void* buffer, size_t size) override
+	{
+		fBytes.append(static_cast<const char*>(buffer), size);
+		return static_cast<ssize_t>(size);
+	}
+	const std::string& Bytes() const { return fBytes; }
+
+private:
+	std::string fBytes;
+};
+
 void Check(bool condition)
 {
 	if (!condition)
 		abort();
+}
+
+// Whether flat holds the bytes of a flattened message, its checksum aside when it is not tested.
+bool SameMessageBytes(const char* flat, size_t flatSize, const void* bytes, size_t size)
+{
+	return flatSize == size && memcmp(flat, bytes, size - sChecksumSize) == 0;
+}
+
+// message nested as a message in another, written to a buffer and to a stream: both hold the
+// bytes of message, which were checked against bytes of size size.
+void CheckNestedWrite(const BMessage& message, const void* bytes, size_t size)
+{
+	BMessage outer;
+	Check(outer.AddMessage("m", &message) == B_OK);
+	const void* item = nullptr;
+	ssize_t itemSize = -1;
+	Check(outer.FindData("m", B_MESSAGE_TYPE, &item, &itemSize) == B_OK);
+	Check(SameMessageBytes(static_cast<const char*>(item), size_t(itemSize), bytes, size));
+	std::string flat(size_t(outer.FlattenedSize()), '\0');
+	Check(outer.Flatten(flat.data(), ssize_t(flat.size())) == B_OK);
+	StringSink sink;
+	Check(outer.Flatten(&sink) == B_OK && sink.Bytes() == flat);
 }
 
 void WalkItems(const BMessage& message, const char* name, type_code type, int32 count)
@@ -66,6 +105,7 @@ void WalkItems(const BMessage& message, const char* name, type_code type, int32 
 			BMessage nested;
 			Check(message.FindMessage(name, i, &nested) == B_OK);
 			Check(nested.FlattenedSize() == size);
+			CheckNestedWrite(nested, data, size_t(size));
 		}
 	}
 }
@@ -102,6 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	Check(flat.size() == size);
 	Check(message.Flatten(flat.data(), static_cast<ssize_t>(flat.size())) == B_OK);
 	Check(memcmp(flat.data(), data, size - sChecksumSize) == 0);
+	CheckNestedWrite(message, data, size);
 	Walk(message);
 	return 0;
 }

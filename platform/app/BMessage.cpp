@@ -76,12 +76,14 @@ size_t NumberSize(type_code type)
 	}
 }
 
+#ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
 uint32 Checksum(const char* data, size_t size)
 {
 	uLong crc = crc32(0L, Z_NULL, 0);
 	return static_cast<uint32>(
 	    crc32(crc, reinterpret_cast<const Bytef*>(data), static_cast<uInt>(size)));
 }
+#endif
 
 char* PutBytes(char* out, const void* data, size_t size)
 {
