@@ -46,18 +46,6 @@ void TellRefused(const std::string& reason)
 	fprintf(stderr, "numilo-shelf: replicant refused: %s\n", reason.c_str());
 }
 
-// True when the archive names a valid signature whose add-on is not registered or does not
-// load: a state that may pass, unlike a damaged archive or an unknown class.
-bool AddOnMissing(const BMessage& archive)
-{
-	const char* signature = nullptr;
-	if (archive.FindString("add_on", &signature) != B_OK)
-		return false;
-	std::string error;
-	const status_t status = load_add_on(signature, &error);
-	return status == B_ENTRY_NOT_FOUND || status == B_ERROR;
-}
-
 } // namespace
 
 // Watches the drops on the shelf: an archive from another program that cannot be read never
@@ -161,7 +149,7 @@ BView* ShelfView::AddReplicant(BMessage* archive)
 		return nullptr;
 	}
 	std::string error;
-	if (load_add_on(signature, &error) != B_OK) {
+	if (LoadAddOn(signature, &error) != B_OK) {
 		Refuse("load", Quoted(signature) + ": " + error);
 		return nullptr;
 	}
@@ -306,6 +294,28 @@ status_t ShelfView::ArchiveReplicants(BMessage* into) const
 	return B_OK;
 }
 
+status_t ShelfView::LoadAddOn(const char* signature, std::string* error)
+{
+	if (const auto failed = fFailedLoads.find(signature); failed != fFailedLoads.end()) {
+		*error = failed->second.error;
+		return failed->second.status;
+	}
+	const status_t status = load_add_on(signature, error);
+	if (status != B_OK && fCountingRefusals)
+		fFailedLoads.emplace(signature, FailedLoad{status, *error});
+	return status;
+}
+
+bool ShelfView::AddOnMissing(const BMessage& archive)
+{
+	const char* signature = nullptr;
+	if (archive.FindString("add_on", &signature) != B_OK)
+		return false;
+	std::string error;
+	const status_t status = LoadAddOn(signature, &error);
+	return status == B_ENTRY_NOT_FOUND || status == B_ERROR;
+}
+
 int32 ShelfView::RestoreReplicants(const BMessage& shelf)
 {
 	fCountingRefusals = true;
@@ -324,6 +334,7 @@ int32 ShelfView::RestoreReplicants(const BMessage& shelf)
 		}
 	}
 	fCountingRefusals = false;
+	fFailedLoads.clear();
 	TellRefusals();
 	if (dropped > 0)
 		fprintf(stderr,

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,6 +76,11 @@ private:
 		BView* view;
 		Origin origin;
 	};
+	// A search for an add-on that failed while replicants are restored.
+	struct FailedLoad {
+		status_t status;
+		std::string error;
+	};
 	// The refusals of one kind while replicants are restored.
 	struct Refusals {
 		const char* kind;
@@ -86,6 +92,12 @@ private:
 	// the check that refused it.
 	void Refuse(const char* kind, const std::string& reason);
 	void TellRefusals();
+	// load_add_on, looking up each signature that failed once per restore, so that many
+	// replicants of one missing add-on cost one search of the add-on directories.
+	status_t LoadAddOn(const char* signature, std::string* error);
+	// True when the archive names a valid signature whose add-on is not registered or does not
+	// load: a state that may pass, unlike a damaged archive or an unknown class.
+	bool AddOnMissing(const BMessage& archive);
 
 	BView* Adopt(BView* view, const Origin& origin);
 	bool WithinShelfBounds(const ArchiveCost& added) const;
@@ -101,4 +113,5 @@ private:
 	std::function<void()> fChanged;
 	bool fCountingRefusals = false;
 	std::vector<Refusals> fRefusals;
+	std::map<std::string, FailedLoad> fFailedLoads;
 };
