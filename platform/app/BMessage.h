@@ -112,7 +112,7 @@ public:
 	// hint of how many items the field will hold.
 	status_t AddData(const char* name, type_code type, const void* data, ssize_t numBytes,
 	                 bool isFixedSize = true, int32 numItems = 1);
-	// Stores a copy of message (its flattened form): later changes to message do not show.
+	// Stores a copy of message, without its drop data: later changes to message do not show.
 	status_t AddMessage(const char* name, const BMessage* message);
 
 	status_t FindBool(const char* name, bool* value) const;

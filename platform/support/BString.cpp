@@ -105,6 +105,10 @@ bool BString::HoldsBytes(const char* bytes) const
 
 BString& BString::Assign(const char* bytes, size_t size)
 {
+	if (size == 0) {
+		fBytes = SharedBytes();
+		return *this;
+	}
 	if (HoldsBytes(bytes)) {
 		const std::string copy(bytes, size);
 		return Assign(copy.data(), size);
