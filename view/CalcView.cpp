@@ -115,7 +115,7 @@ CalcView::CalcView(BRect frame, const char* calcDesc, rgb_color baseColor)
       fCalcDesc(nullptr), fKeypad(nullptr), fDisplayText(nullptr), fAboutItem(nullptr),
       fOptionsItem(nullptr), fPopUpMenu(nullptr), fOptions(nullptr), fOptionsWindow(nullptr)
 {
-	fCalcDesc = strdup(calcDesc);
+	fCalcDesc = new BString(calcDesc);
 	ParseCalcDesc(calcDesc);
 	fOptions = new CalcOptions;
 	Colorize();
@@ -131,9 +131,8 @@ CalcView::CalcView(BMessage* archive)
       fPopUpMenu(nullptr), fOptions(nullptr), fOptionsWindow(nullptr)
 {
 	// Instantiate refuses an archive without "calcDesc"; a direct caller gets an empty keypad.
-	const char* calcDesc = "";
-	archive->FindString("calcDesc", &calcDesc);
-	fCalcDesc = strdup(calcDesc);
+	fCalcDesc = new BString;
+	archive->FindString("calcDesc", fCalcDesc);
 
 	// A grid side outside 1 ... kMaxGridSide counts as missing.
 	int16 side;
@@ -171,7 +170,7 @@ CalcView::CalcView(BMessage* archive)
 	fWidth = frame.Width();
 	fHeight = frame.Height();
 
-	ParseCalcDesc(fCalcDesc);
+	ParseCalcDesc(fCalcDesc->String());
 	Colorize();
 	SetViewColor(B_TRANSPARENT_32_BIT);
 	CreatePopUpMenu();
@@ -185,7 +184,7 @@ CalcView::~CalcView()
 	delete fKeypad;
 	delete fDisplayText;
 	delete fOptions;
-	free(fCalcDesc);
+	delete fCalcDesc;
 	delete fPopUpMenu;
 }
 
@@ -217,7 +216,7 @@ status_t CalcView::Archive(BMessage* into, bool deep) const
 	    into->AddData("rgbDisplay", B_RGB_COLOR_TYPE, &fDisplayColor, sizeof(rgb_color)) == B_OK &&
 	    into->AddData("options", B_RAW_TYPE, fOptions, sizeof(CalcOptions)) == B_OK &&
 	    into->AddString("displayText", *fDisplayText) == B_OK &&
-	    into->AddString("calcDesc", fCalcDesc) == B_OK;
+	    into->AddString("calcDesc", *fCalcDesc) == B_OK;
 	return added ? B_OK : B_ERROR;
 }
 
@@ -664,7 +663,7 @@ void CalcView::Paste(BMessage* data)
 // The settings file is one flattened message of at most BMessage::kMaxFlattenedSize bytes.
 size_t CalcView::MaxDisplayLength() const
 {
-	const size_t taken = kArchiveRoom + strlen(fCalcDesc);
+	const size_t taken = kArchiveRoom + size_t(fCalcDesc->Length());
 	const size_t total = size_t(BMessage::kMaxFlattenedSize);
 	return total > taken ? total - taken : 0;
 }

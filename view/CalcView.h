@@ -87,7 +87,7 @@ public:
 	rgb_color DarkColor() const { return fDarkColor; }
 	rgb_color DisplayColor() const { return fDisplayColor; }
 	CalcOptions* Options() const { return fOptions; }
-	const char* CalcDesc() const { return fCalcDesc; }
+	const char* CalcDesc() const { return fCalcDesc->String(); }
 
 private:
 	// The view's layout from its last drawn size: the display strip across the top fifth and
@@ -144,7 +144,8 @@ private:
 	rgb_color fDisplayColor;
 	float fWidth;
 	float fHeight;
-	char* fCalcDesc;
+	// A string, so that a long description is shared with the archive it came from and goes to.
+	BString* fCalcDesc;
 	CalcKeypad* fKeypad;
 	BString* fDisplayText;
 	BMenuItem* fAboutItem;

@@ -83,6 +83,10 @@ int main(int argc, char** argv)
 	plain.ReplaceMessage("_views", &plainView);
 	BMessage largest = window;
 	largest.ReplaceMessage("_views", &longText);
+	BMessage longKeypad = view;
+	longKeypad.ReplaceString("calcDesc", (std::string(sCalcDesc) + " " + sLongText).c_str());
+	BMessage largestKeypad = window;
+	largestKeypad.ReplaceMessage("_views", &longKeypad);
 
 	BMessage manyReplicantViews = replicant;
 	AddChildViews(&manyReplicantViews, kManyViews);
@@ -97,6 +101,7 @@ int main(int argc, char** argv)
 	               Write(directory + "/deep-long-text.settings", Settings(deep)) &&
 	               Write(directory + "/another-class.settings", Settings(plain)) &&
 	               Write(directory + "/largest-text.settings", Settings(largest)) &&
+	               Write(directory + "/largest-keypad.settings", Settings(largestKeypad)) &&
 	               Write(directory + "/many-views.shelf", Shelf({manyReplicantViews, replicant})) &&
 	               Write(directory + "/huge-frames.shelf",
 	                     Shelf({hugeReplicant, hugeReplicant, hugeReplicant, hugeReplicant}));
