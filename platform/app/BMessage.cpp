@@ -940,18 +940,30 @@ BMessage::Field* BMessage::FieldFor(const char* name, type_code type, size_t siz
 	return field;
 }
 
+const BMessage::Field* BMessage::FieldOfItem(const char* name, type_code type, int32 index,
+                                             status_t* status) const
+{
+	const Field* field = FindField(name);
+	if (field == nullptr)
+		*status = name == nullptr ? B_BAD_VALUE : B_NAME_NOT_FOUND;
+	else if (type != B_ANY_TYPE && field->type != type)
+		*status = B_BAD_TYPE;
+	else if (index < 0 || index >= field->count)
+		*status = B_BAD_INDEX;
+	else
+		return field;
+	return nullptr;
+}
+
 status_t BMessage::FindItem(const char* name, type_code type, int32 index, const void** data,
                             ssize_t* numBytes) const
 {
-	if (name == nullptr || data == nullptr)
+	if (data == nullptr)
 		return B_BAD_VALUE;
-	const Field* field = FindField(name);
+	status_t status = B_OK;
+	const Field* field = FieldOfItem(name, type, index, &status);
 	if (field == nullptr)
-		return B_NAME_NOT_FOUND;
-	if (type != B_ANY_TYPE && field->type != type)
-		return B_BAD_TYPE;
-	if (index < 0 || index >= field->count)
-		return B_BAD_INDEX;
+		return status;
 	*data = field->Item(index);
 	if (numBytes != nullptr)
 		*numBytes = static_cast<ssize_t>(field->ItemSize(index));
@@ -1260,15 +1272,12 @@ status_t BMessage::FindMessage(const char* name, BMessage* message) const
 
 status_t BMessage::FindMessage(const char* name, int32 index, BMessage* message) const
 {
-	if (message == nullptr || name == nullptr)
+	if (message == nullptr)
 		return B_BAD_VALUE;
-	const Field* field = FindField(name);
+	status_t status = B_OK;
+	const Field* field = FieldOfItem(name, B_MESSAGE_TYPE, index, &status);
 	if (field == nullptr)
-		return B_NAME_NOT_FOUND;
-	if (field->type != B_MESSAGE_TYPE)
-		return B_BAD_TYPE;
-	if (index < 0 || index >= field->count)
-		return B_BAD_INDEX;
+		return status;
 	if (field->HoldsMessages()) {
 		BMessage copy(field->messages[static_cast<size_t>(index)]->message);
 		*message = std::move(copy);
@@ -1278,7 +1287,7 @@ status_t BMessage::FindMessage(const char* name, int32 index, BMessage* message)
 	// large items become parts of the same bytes.
 	const SharedBytes item = field->data.Part(field->ItemStart(index), field->ItemSize(index));
 	BMessage copy;
-	const status_t status = Reader(item, Reader::Trust::kChecked).Read(&copy, kMaxNestingDepth);
+	status = Reader(item, Reader::Trust::kChecked).Read(&copy, kMaxNestingDepth);
 	if (status == B_OK)
 		*message = std::move(copy);
 	return status;

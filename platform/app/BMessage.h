@@ -197,6 +197,9 @@ private:
 	// null, with *status set, when no such item may be added.
 	Field* FieldFor(const char* name, type_code type, size_t size, bool isFixedSize,
 	                int32 numItems, status_t* status);
+	// The field of the named item of type (B_ANY_TYPE for any) at index; null, with *status set
+	// as a find returns it, when there is none.
+	const Field* FieldOfItem(const char* name, type_code type, int32 index, status_t* status) const;
 	status_t FindItem(const char* name, type_code type, int32 index, const void** data,
 	                  ssize_t* numBytes) const;
 	status_t ReplaceItem(const char* name, type_code type, int32 index, const void* data,
