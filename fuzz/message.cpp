@@ -1,8 +1,9 @@
 // Fuzz target for BMessage::Unflatten: any bytes either fail and leave the message empty, or
 // unflatten into a message that flattens back to exactly those bytes and whose every item,
 // nested messages included, can be found. The stream reader must agree with the buffer reader,
-// and a message nested as a message must write, to a buffer and to a stream, the bytes it was
-// read from.
+// a message nested as a message must write, to a buffer and to a stream, the bytes it was
+// read from, and so must a message taken out of another once each first item is replaced by
+// itself.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -87,6 +88,26 @@ void CheckNestedWrite(const BMessage& message, const void* bytes, size_t size)
 	Check(outer.Flatten(&sink) == B_OK && sink.Bytes() == flat);
 }
 
+// A copy of message, taken out of another, with the first item of each field replaced by
+// itself: the items turn from shared bytes into their own, and still flatten alike.
+void CheckEditedCopy(const BMessage& message, const void* bytes, size_t size)
+{
+	BMessage edited(message);
+	for (int32 i = 0; i < message.CountNames(B_ANY_TYPE); i++) {
+		const char* name = nullptr;
+		type_code type = 0;
+		Check(message.GetInfo(B_ANY_TYPE, i, &name, &type) == B_OK);
+		const void* item = nullptr;
+		ssize_t itemSize = -1;
+		Check(message.FindData(name, type, 0, &item, &itemSize) == B_OK);
+		const std::string copy(static_cast<const char*>(item), size_t(itemSize));
+		Check(edited.ReplaceData(name, type, 0, copy.data(), itemSize) == B_OK);
+	}
+	std::string flat(size_t(edited.FlattenedSize()), '\0');
+	Check(edited.Flatten(flat.data(), ssize_t(flat.size())) == B_OK);
+	Check(SameMessageBytes(flat.data(), flat.size(), bytes, size));
+}
+
 void WalkItems(const BMessage& message, const char* name, type_code type, int32 count)
 {
 	for (int32 i = 0; i < std::min(count, sItemsWalked); i++) {
@@ -106,6 +127,7 @@ void WalkItems(const BMessage& message, const char* name, type_code type, int32 
 			Check(message.FindMessage(name, i, &nested) == B_OK);
 			Check(nested.FlattenedSize() == size);
 			CheckNestedWrite(nested, data, size_t(size));
+			CheckEditedCopy(nested, data, size_t(size));
 		}
 	}
 }

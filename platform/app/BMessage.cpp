@@ -149,7 +149,8 @@ struct BMessage::Nested {
 
 // One field: its items back to back in data, or, for a field of messages added as messages,
 // those messages. A fixed-size field's item i starts at i * itemSize; a variable-size field
-// records where each item ends.
+// records where each item ends. A variable-size field read from bytes it may share keeps them
+// as they are flattened, each item after its size (sizesInData), so that it can share them.
 struct BMessage::Field {
 	std::string name;
 	type_code type = 0;
@@ -159,13 +160,15 @@ struct BMessage::Field {
 	SharedBytes data;
 	std::vector<uint32> ends;
 	std::vector<std::shared_ptr<const Nested>> messages;
+	bool sizesInData = false;
 
 	bool HoldsMessages() const { return !messages.empty(); }
 	size_t ItemStart(int32 index) const
 	{
 		if (fixedSize)
 			return static_cast<size_t>(index) * itemSize;
-		return index == 0 ? 0 : ends[static_cast<size_t>(index) - 1];
+		const size_t size = sizesInData ? 4 : 0;
+		return (index == 0 ? 0 : ends[static_cast<size_t>(index) - 1]) + size;
 	}
 	size_t ItemSize(int32 index) const
 	{
@@ -189,8 +192,9 @@ struct BMessage::Field {
 		return HoldsMessages() || (!data.IsEmpty() && notAfter(data.Data(), bytes) &&
 		                           std::less<const char*>()(bytes, data.Data() + data.Size()));
 	}
-	// Turns the messages of the field into items of bytes, for a change to the bytes.
-	void FlattenMessages();
+	// Makes the items plain bytes in data, for a change to them: the messages flattened, the
+	// sizes taken out.
+	void MakePlain();
 	void Append(const char* bytes, size_t size)
 	{
 		if (MayHold(bytes)) {
@@ -203,7 +207,7 @@ struct BMessage::Field {
 	// Appends bytes that lie outside the field.
 	void AppendApart(const char* bytes, size_t size)
 	{
-		FlattenMessages();
+		MakePlain();
 		data.Own().append(bytes, size);
 		if (!fixedSize)
 			ends.push_back(static_cast<uint32>(data.Size()));
@@ -211,7 +215,8 @@ struct BMessage::Field {
 	}
 	size_t FlattenedSize() const
 	{
-		size_t sizes = fixedSize ? 4 : 4 * static_cast<size_t>(count);
+		// The item sizes; those in data are counted there.
+		size_t sizes = fixedSize ? 4 : sizesInData ? 0 : 4 * static_cast<size_t>(count);
 		size_t items = data.Size();
 		for (const std::shared_ptr<const Nested>& message : messages)
 			items += message->flattenedSize;
@@ -563,6 +568,10 @@ bool BMessage::Reader::ReadVariableItems(Field* field, type_code type, uint32 co
 		return ReadStreamedItems(field, type, count, depthLeft);
 	size_t start = fPosition;
 	size_t total = 0;
+	// Bytes that may be shared are kept as they are, sizes and all.
+	const bool shared = field != nullptr && fSource != nullptr && NumberSize(type) == 0;
+	if (shared)
+		field->ends.reserve(count);
 	for (uint32 i = 0; i < count; i++) {
 		uint32 size = 0;
 		const char* item = nullptr;
@@ -571,16 +580,18 @@ bool BMessage::Reader::ReadVariableItems(Field* field, type_code type, uint32 co
 		if (!IsValidNestedItem(type, item, size, depthLeft))
 			return false;
 		total += size;
+		if (shared)
+			field->ends.push_back(static_cast<uint32>(fPosition - start));
 	}
 	if (field == nullptr)
 		return true;
 	field->count = static_cast<int32>(count);
-	field->ends.reserve(count);
-	if (count == 1 && fSource != nullptr && NumberSize(type) == 0) {
-		field->data = fSource->Part(start + 4, total);
-		field->ends.push_back(static_cast<uint32>(total));
+	if (shared) {
+		field->data = fSource->Part(start, fPosition - start);
+		field->sizesInData = true;
 		return true;
 	}
+	field->ends.reserve(count);
 	std::string& data = field->data.Own();
 	data.reserve(total);
 	for (size_t position = start; position < fPosition;) {
@@ -655,8 +666,21 @@ const std::string& BMessage::Nested::Flattened() const
 	return flattened;
 }
 
-void BMessage::Field::FlattenMessages()
+void BMessage::Field::MakePlain()
 {
+	if (sizesInData) {
+		std::string items;
+		items.reserve(data.Size() - 4 * static_cast<size_t>(count));
+		std::vector<uint32> itemEnds;
+		itemEnds.reserve(ends.size());
+		for (int32 i = 0; i < count; i++) {
+			items.append(data.Data() + ItemStart(i), ItemSize(i));
+			itemEnds.push_back(static_cast<uint32>(items.size()));
+		}
+		data = SharedBytes(std::move(items));
+		ends = std::move(itemEnds);
+		sizesInData = false;
+	}
 	if (!HoldsMessages())
 		return;
 	size_t total = 0;
@@ -701,6 +725,10 @@ void BMessage::Writer::PutField(const Field& field)
 	if (field.fixedSize) {
 		PutUint32(field.itemSize);
 		PutItems(field.type, field.data.Data(), field.data.Size());
+		return;
+	}
+	if (field.sizesInData) {
+		Put(field.data.Data(), field.data.Size());
 		return;
 	}
 	for (int32 i = 0; i < field.count; i++) {
@@ -989,7 +1017,7 @@ status_t BMessage::ReplaceItem(const char* name, type_code type, int32 index, co
 	    (field->fixedSize && size != field->itemSize))
 		return B_BAD_VALUE;
 	const std::string copy(bytes, size);
-	field->FlattenMessages();
+	field->MakePlain();
 	size_t start = field->ItemStart(index);
 	size_t oldSize = field->ItemSize(index);
 	field->data.Own().replace(start, oldSize, copy);

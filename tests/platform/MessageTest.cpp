@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -350,6 +351,54 @@ TEST(MessageFields, ALongTextTakenOutOfNestedMessagesSharesTheBytesRead)
 	            std::less<const char*>()(found.String(), start + windowSize));
 	read.MakeEmpty();
 	EXPECT_EQ(found, text);
+}
+
+// A message taken out of another shares the bytes read; it reads, changes and flattens as the
+// same message built by hand does.
+TEST(MessageFields, AMessageTakenOutOfAnotherIsEditedLikeOneBuiltByHand)
+{
+	const auto build = [](BMessage* message, const std::vector<std::string>& words) {
+		for (const std::string& word : words)
+			message->AddString("words", word.c_str());
+		message->AddData("raw", B_RAW_TYPE, "", 0, false);
+		message->AddData("raw", B_RAW_TYPE, "xyz", 3, false);
+		message->AddInt32("n", 7);
+	};
+	BMessage inner;
+	build(&inner, {"a", "bb", "ccc"});
+	BMessage outer;
+	outer.AddMessage("m", &inner);
+	std::string flat(size_t(outer.FlattenedSize()), '\0');
+	ASSERT_EQ(outer.Flatten(flat.data(), ssize_t(flat.size())), B_OK);
+	BMessage read;
+	ASSERT_EQ(read.Unflatten(flat.data(), ssize_t(flat.size())), B_OK);
+	BMessage taken;
+	ASSERT_EQ(read.FindMessage("m", &taken), B_OK);
+
+	const auto flattened = [](const BMessage& message) {
+		std::string bytes(size_t(message.FlattenedSize()), '\0');
+		EXPECT_EQ(message.Flatten(bytes.data(), ssize_t(bytes.size())), B_OK);
+		return bytes;
+	};
+	EXPECT_EQ(flattened(taken), flattened(inner));
+	const char* word = nullptr;
+	ASSERT_EQ(taken.FindString("words", 2, &word), B_OK);
+	EXPECT_STREQ(word, "ccc");
+	const void* data = nullptr;
+	ssize_t size = 0;
+	ASSERT_EQ(taken.FindData("raw", B_RAW_TYPE, 1, &data, &size), B_OK);
+	EXPECT_EQ(std::string(static_cast<const char*>(data), size_t(size)), "xyz");
+
+	ASSERT_EQ(taken.AddString("words", "dddd"), B_OK);
+	ASSERT_EQ(taken.ReplaceString("words", 1, "x"), B_OK);
+	ASSERT_EQ(taken.ReplaceData("raw", B_RAW_TYPE, 0, "q", 1), B_OK);
+	BMessage byHand;
+	build(&byHand, {"a", "x", "ccc", "dddd"});
+	byHand.ReplaceData("raw", B_RAW_TYPE, 0, "q", 1);
+	EXPECT_EQ(flattened(taken), flattened(byHand));
+	BMessage again;
+	ASSERT_EQ(read.FindMessage("m", &again), B_OK);
+	EXPECT_EQ(flattened(again), flattened(inner)) << "the message it came from is unchanged";
 }
 
 TEST(MessageFields, MakeEmptyKeepsWhatAndDropsFields)
