@@ -6,6 +6,7 @@
 // Cases, on a display cleared with Escape, each followed by the key "1":
 //   paste   Ctrl+V          copy    Ctrl+C        cut     "12", Ctrl+X
 //   drop    a text and colour dropped on the keypad whose source never hands them over
+//   drop-after-targets   the same from a source that says what it offers, and then goes silent
 // then once each (the program is started again for each):
 //   sigterm      SIGTERM right after Ctrl+V
 //   sigterm5     SIGTERM right after five presses of Ctrl+V
@@ -48,6 +49,22 @@ public:
 		fStatus = XInternAtom(display, "XdndStatus", False);
 	}
 
+	// Whether the questions for the targets offered are answered from now on.
+	void AnswerTargets(bool answer) { fAnswersTargets = answer; }
+
+	// Takes the events that have come: answers the questions for the targets offered, when it
+	// does, and leaves every other request unanswered.
+	void Serve()
+	{
+		while (XPending(fDisplay) > 0) {
+			XEvent event;
+			XNextEvent(fDisplay, &event);
+			if (event.type == SelectionRequest && fAnswersTargets &&
+			    event.xselectionrequest.target == AtomNamed("TARGETS"))
+				AnswerWithTargets(event.xselectionrequest);
+		}
+	}
+
 	void Own(const char* selection)
 	{
 		const Atom atom = XInternAtom(fDisplay, selection, False);
@@ -84,6 +101,22 @@ public:
 private:
 	Atom AtomNamed(const char* name) { return XInternAtom(fDisplay, name, False); }
 
+	void AnswerWithTargets(const XSelectionRequestEvent& request)
+	{
+		const Atom offered[] = {AtomNamed("TARGETS"), AtomNamed("UTF8_STRING")};
+		XChangeProperty(fDisplay, request.requestor, request.property, XA_ATOM, 32,
+		                PropModeReplace, reinterpret_cast<const unsigned char*>(offered), 2);
+		XEvent notify = {};
+		notify.xselection.type = SelectionNotify;
+		notify.xselection.requestor = request.requestor;
+		notify.xselection.selection = request.selection;
+		notify.xselection.target = request.target;
+		notify.xselection.property = request.property;
+		notify.xselection.time = request.time;
+		XSendEvent(fDisplay, request.requestor, False, NoEventMask, &notify);
+		XFlush(fDisplay);
+	}
+
 	void Send(Window target, const char* type, long d1, long d2, long d3, long d4)
 	{
 		XEvent event = {};
@@ -103,6 +136,7 @@ private:
 	Display* fDisplay;
 	Window fWindow;
 	Atom fStatus;
+	bool fAnswersTargets = false;
 };
 
 class Calculator {
@@ -153,10 +187,12 @@ public:
 		return pixels;
 	}
 
-	// Polls the strip until it shows expected; the milliseconds from start, or -1.
-	double WaitForStrip(const std::string& expected, Clock::time_point start)
+	// Polls the strip until it shows expected, letting the peer serve meanwhile; the
+	// milliseconds from start, or -1.
+	double WaitForStrip(const std::string& expected, Clock::time_point start, SilentPeer& peer)
 	{
 		while (Clock::now() - start < kGiveUp) {
+			peer.Serve();
 			if (Strip() == expected)
 				return Milliseconds(Clock::now() - start).count();
 			std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -207,13 +243,15 @@ struct EditCase {
 	const char* name;
 	const char* prepare;
 	KeySym key; // with Control; NoSymbol for the drop
+	bool answersTargets;
 };
 
 const EditCase sCases[] = {
-    {"paste", "", XK_v},
-    {"copy", "", XK_c},
-    {"cut", "12", XK_x},
-    {"drop", "", NoSymbol},
+    {"paste", "", XK_v, false},
+    {"copy", "", XK_c, false},
+    {"cut", "12", XK_x, false},
+    {"drop", "", NoSymbol, false},
+    {"drop-after-targets", "", NoSymbol, true},
 };
 
 void TimeEdits(Display* display, char** program, int presses)
@@ -234,6 +272,7 @@ void TimeEdits(Display* display, char** program, int presses)
 	for (int press = 0; press < presses; ++press) {
 		for (const EditCase& edit : sCases) {
 			calculator.Prepare(edit.prepare);
+			peer.AnswerTargets(edit.answersTargets);
 			if (edit.key != NoSymbol) {
 				peer.Own("CLIPBOARD");
 				calculator.Press(edit.key, XK_Control_L);
@@ -243,7 +282,7 @@ void TimeEdits(Display* display, char** program, int presses)
 			}
 			const Clock::time_point typed = Clock::now();
 			calculator.Press(XK_1);
-			Report(edit.name, calculator.WaitForStrip(one, typed));
+			Report(edit.name, calculator.WaitForStrip(one, typed, peer));
 		}
 	}
 }

@@ -62,9 +62,13 @@ xcb_atom_t SelectionReader::Atom(const std::string& name)
 	return reply ? reply->atom : XCB_NONE;
 }
 
-bool SelectionReader::Answers(const char* selection)
+SelectionReader::Answer SelectionReader::AskForTargets(const char* selection)
 {
-	return Connected() && Convert(Atom(selection), Atom("TARGETS")).has_value();
+	const std::optional<bool> converted =
+	    Connected() ? Convert(Atom(selection), Atom("TARGETS")) : std::nullopt;
+	if (!converted)
+		return Answer::kNone;
+	return *converted ? Answer::kTargets : Answer::kRefusal;
 }
 
 std::optional<std::vector<std::string>>

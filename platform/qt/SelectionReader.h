@@ -23,8 +23,10 @@ public:
 
 	bool Connected() const { return fWindow != XCB_NONE; }
 
-	// Whether the owner of selection answers at all (a refusal counts) within one answer's wait.
-	bool Answers(const char* selection);
+	// How the owner of selection answers a question within one answer's wait.
+	enum class Answer { kNone, kRefusal, kTargets };
+	// Asks the owner of selection for the targets it offers.
+	Answer AskForTargets(const char* selection);
 	// Those of wanted (target names) that the owner of selection offers, in the order of
 	// wanted; nullopt when it does not answer.
 	std::optional<std::vector<std::string>> Offered(const char* selection,

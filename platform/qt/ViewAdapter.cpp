@@ -25,6 +25,7 @@
 #include "platform/qt/Geometry.h"
 #include "platform/qt/MimeMapping.h"
 #include "platform/qt/QtAccess.h"
+#include "platform/qt/SelectionMessage.h"
 #include "platform/qt/SelectionReader.h"
 
 namespace {
@@ -35,17 +36,42 @@ bool CanTake(const QMimeData* data)
 	       (data->hasFormat(kMessageMimeType) || data->hasText() || data->hasColor());
 }
 
-// A drop's data can be read only while its event lasts, on this thread, and Qt waits long for
-// a source that has stopped answering. Another X program's drop whose source does not answer
-// one question within SelectionReader's wait for an answer is given up before Qt asks.
-bool DropSourceAnswers(const QDropEvent& event)
+// The longest a drop from another X program may keep this thread waiting, however slowly its
+// source answers; SelectionReader gives up sooner on a source that stops answering.
+constexpr auto kDropWait = std::chrono::seconds(2);
+const char* const sDropSelection = "XdndSelection";
+
+// The message a drop gives, null when it gives none; *remote is set when another program
+// dropped it. A drop's data can be read only while its event lasts, on this thread, and Qt waits
+// long for each answer of a source that has stopped answering and reads a text of any length
+// whole. So another X program's drop is first asked for its targets through SelectionReader:
+// a source that does not answer is given up, and one that answers is read there, within its
+// bounds. A source that refuses questions from a window other than the drop's target, as Qt's
+// own drags do, is read through Qt.
+std::unique_ptr<BMessage> DropMessage(const QDropEvent& event, bool* remote)
 {
 	const char* display = std::getenv("DISPLAY");
-	if (event.source() != nullptr || display == nullptr ||
-	    QGuiApplication::platformName() != QLatin1String("xcb"))
-		return true;
-	SelectionReader reader(display, -1, SelectionReader::Clock::now() + std::chrono::seconds(1));
-	return !reader.Connected() || reader.Answers("XdndSelection");
+	if (event.source() == nullptr && display != nullptr &&
+	    QGuiApplication::platformName() == QLatin1String("xcb")) {
+		SelectionReader reader(display, -1, SelectionReader::Clock::now() + kDropWait);
+		switch (reader.Connected() ? reader.AskForTargets(sDropSelection)
+		                           : SelectionReader::Answer::kRefusal) {
+		case SelectionReader::Answer::kNone:
+			return nullptr;
+		case SelectionReader::Answer::kTargets: {
+			*remote = true;
+			BMessage message = MessageFromSelection(reader, sDropSelection);
+			return message.IsEmpty() ? nullptr : std::make_unique<BMessage>(std::move(message));
+		}
+		case SelectionReader::Answer::kRefusal:
+			break;
+		}
+	}
+	const QMimeData* data = event.mimeData();
+	if (data == nullptr)
+		return nullptr;
+	*remote = event.source() == nullptr && !IsFromThisProcess(*data);
+	return MessageFromMimeData(*data);
 }
 
 } // namespace
@@ -131,17 +157,12 @@ void ViewAdapter::dragMoveEvent(QDragMoveEvent* event)
 
 void ViewAdapter::dropEvent(QDropEvent* event)
 {
-	if (!DropSourceAnswers(*event)) {
-		event->ignore();
-		return;
-	}
-	std::unique_ptr<BMessage> message =
-	    event->mimeData() != nullptr ? MessageFromMimeData(*event->mimeData()) : nullptr;
+	bool remote = false;
+	std::unique_ptr<BMessage> message = DropMessage(*event, &remote);
 	if (!message || fView->Window() == nullptr) {
 		event->ignore();
 		return;
 	}
-	const bool remote = event->source() == nullptr && !IsFromThisProcess(*event->mimeData());
 	const BPoint dropPoint = ToBPoint(mapToGlobal(event->position()));
 	message->SetDropInfo(dropPoint, B_ORIGIN, remote);
 	// Posted, not dispatched: a drop that lands while the view is inside a hook (its own drag)

@@ -1,6 +1,6 @@
 // A window's input held behind a paste from a clipboard owner that never answers: at quit the
 // paste is given up and what was held reaches the view, before anything could be stored. Runs
-// the platform in this process on a private Xvfb, beside silent_selection_owner.
+// the platform in this process on a private Xvfb, beside selection_peer.
 #include <gtest/gtest.h>
 
 #include <QTimer>
@@ -97,7 +97,7 @@ TEST(HeldPasteTest, InputHeldBehindAPasteReachesTheViewWhenTheProgramQuits)
 	setenv("HOME", home.c_str(), 1);
 	setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
 	setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
-	Child owner({SILENT_OWNER_PATH, "clipboard"}, false);
+	Child owner({SELECTION_PEER_PATH, "clipboard"}, false);
 	ASSERT_EQ(owner.ReadLine(), "owner");
 
 	BApplication application("application/x-vnd.numilo-test");

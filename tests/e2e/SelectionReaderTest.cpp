@@ -1,5 +1,5 @@
 // SelectionReader against a real X server: the clipboard of xclip (whole and in increments),
-// of nobody, and of a peer that never answers (silent_selection_owner).
+// of nobody, and of a peer that never answers (selection_peer).
 #include "platform/qt/SelectionReader.h"
 #include "tests/e2e/XvfbSession.h"
 
@@ -50,7 +50,7 @@ protected:
 	{
 		fPeer = std::make_unique<QProcess>();
 		fPeer->setProcessEnvironment(fSession->Environment());
-		fPeer->start(QStringLiteral(SILENT_OWNER_PATH), {QStringLiteral("clipboard")});
+		fPeer->start(QStringLiteral(SELECTION_PEER_PATH), {QStringLiteral("clipboard")});
 		QDeadlineTimer deadline(10000);
 		while (!fPeer->canReadLine() && fPeer->waitForReadyRead(int(deadline.remainingTime()))) {
 		}
@@ -98,7 +98,7 @@ TEST_F(SelectionReaderTest, AnOwnerThatNeverAnswersIsGivenUp)
 {
 	TakeWithSilentPeer();
 	SelectionReader reader = Reader();
-	EXPECT_FALSE(reader.Answers("CLIPBOARD"));
+	EXPECT_EQ(reader.AskForTargets("CLIPBOARD"), SelectionReader::Answer::kNone);
 	EXPECT_EQ(reader.Offered("CLIPBOARD", {"UTF8_STRING"}), std::nullopt);
 	EXPECT_EQ(reader.Read("CLIPBOARD", "UTF8_STRING", 100), std::nullopt);
 }
@@ -107,7 +107,7 @@ TEST_F(SelectionReaderTest, AnOwnerThatNeverAnswersIsGivenUp)
 TEST_F(SelectionReaderTest, AnUnownedSelectionAnswersWithNothing)
 {
 	SelectionReader reader = Reader();
-	EXPECT_TRUE(reader.Answers("CLIPBOARD"));
+	EXPECT_EQ(reader.AskForTargets("CLIPBOARD"), SelectionReader::Answer::kRefusal);
 	EXPECT_EQ(reader.Read("CLIPBOARD", "UTF8_STRING", 100), std::nullopt);
 }
 

@@ -1,5 +1,5 @@
 // The calculator beside a program that takes the clipboard or starts a drop and then never
-// answers (silent_selection_owner): the window goes on taking keys and quit requests, and the
+// answers (selection_peer): the window goes on taking keys and quit requests, and the
 // keys typed after a paste, copy or cut show, in the order typed.
 #include "tests/e2e/CalcE2eFixture.h"
 
@@ -10,6 +10,7 @@
 #include <QProcess>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -28,7 +29,7 @@ protected:
 	{
 		fPeer = std::make_unique<QProcess>();
 		fPeer->setProcessEnvironment(fSession->Environment());
-		fPeer->start(QStringLiteral(SILENT_OWNER_PATH), arguments);
+		fPeer->start(QStringLiteral(SELECTION_PEER_PATH), arguments);
 		ASSERT_TRUE(fPeer->waitForStarted(10000));
 		QDeadlineTimer deadline(10000);
 		while (!fPeer->canReadLine() && fPeer->waitForReadyRead(int(deadline.remainingTime()))) {
@@ -101,20 +102,45 @@ TEST_F(SilentPeerE2eTest, SigtermDuringAPasteFromASilentOwnerStores)
 	EXPECT_EQ(StoredDisplayText(), "12");
 }
 
-// A text dropped by a source that never hands it over costs the drop, not the window.
-TEST_F(SilentPeerE2eTest, DropFromASilentSourceLeavesTheWindowTakingKeys)
+struct DropCase {
+	const char* name;
+	const char* answers; // the peer's answers to the drop's questions, "" for none
+	const char* shows;   // once "3" is typed after the drop
+};
+
+void PrintTo(const DropCase& c, std::ostream* os)
+{
+	*os << c.answers;
+}
+
+class SilentPeerDropTest : public SilentPeerE2eTest,
+                           public testing::WithParamInterface<DropCase> {};
+
+// A text dropped by a source that never hands it over, or stops answering once it has said what
+// it offers, costs the drop, not the window; one that hands it over is read and lands.
+TEST_P(SilentPeerDropTest, DropFromAnotherXProgramLandsOrIsGivenUpAndKeysGoOn)
 {
 	StartCalculator();
 	const QRect content = WindowGeometry();
 	ASSERT_FALSE(content.isEmpty());
 	const QPoint keypad = content.center();
-	StartPeer({QStringLiteral("drop"), fWindowId, QString::number(keypad.x()),
-	           QString::number(keypad.y())},
-	          "dropped");
+	QStringList arguments = {QStringLiteral("drop"), fWindowId, QString::number(keypad.x()),
+	                         QString::number(keypad.y())};
+	if (*GetParam().answers != '\0')
+		arguments << QString::fromUtf8(GetParam().answers);
+	StartPeer(arguments, "dropped");
 	Type({QStringLiteral("type"), QStringLiteral("3")});
-	EXPECT_EQ(DisplayOnceItShows("3", 30000), "3");
+	EXPECT_EQ(DisplayOnceItShows(GetParam().shows, 30000), GetParam().shows);
 	fCalc->terminate();
 	EXPECT_EQ(WaitForExit(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sources, SilentPeerDropTest,
+                         testing::Values(DropCase{"Silent", "", "3"},
+                                         DropCase{"SilentAfterItsTargets", "targets", "3"},
+                                         DropCase{"HandingTextOver", "text=12+", "12+3"}),
+                         [](const testing::TestParamInfo<DropCase>& info) {
+	                         return std::string(info.param.name);
+                         });
 
 } // namespace

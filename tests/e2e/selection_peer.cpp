@@ -1,17 +1,19 @@
-// A peer that never answers, as a hung clipboard manager or a frozen drag source is: it takes a
-// selection and then leaves every request for it unanswered, until it is killed.
-//   silent_selection_owner clipboard
+// A peer that takes a selection and answers as little of it as it is told, until it is killed:
+// by default nothing, as a hung clipboard manager or a frozen drag source does.
+//   selection_peer clipboard
 //       owns CLIPBOARD; prints "owner" once it does.
-//   silent_selection_owner drop WINDOW X Y
+//   selection_peer drop WINDOW X Y [targets | text=TEXT]
 //       drags text from the root position X, Y onto the top-level WINDOW by the XDND protocol
 //       and drops it there; prints "dropped" once the drop is sent, "refused" when the window
-//       did not take the drag.
+//       did not take the drag. With "targets" it answers the question for the targets it
+//       offers, and then no other; with "text=TEXT" it also hands over TEXT as UTF8_STRING.
 #include <xcb/xcb.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -90,11 +92,43 @@ bool Drop(xcb_window_t target, int x, int y)
 	return true;
 }
 
-// Reads and drops everything, selection requests included, until killed.
-void NeverAnswer()
+// Tells the requestor that its request was converted into property, or refused (XCB_NONE).
+void Notify(const xcb_selection_request_event_t& request, xcb_atom_t property)
 {
-	while (xcb_generic_event_t* event = xcb_wait_for_event(gConnection))
-		std::free(event);
+	xcb_selection_notify_event_t notify = {};
+	notify.response_type = XCB_SELECTION_NOTIFY;
+	notify.time = request.time;
+	notify.requestor = request.requestor;
+	notify.selection = request.selection;
+	notify.target = request.target;
+	notify.property = property;
+	xcb_send_event(gConnection, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT,
+	               reinterpret_cast<const char*>(&notify));
+	xcb_flush(gConnection);
+}
+
+// Answers the requests for the targets when answerTargets, and for UTF8_STRING with text when
+// there is one; reads and drops every other event and request, until killed.
+void Answer(bool answerTargets, const std::optional<std::string>& text)
+{
+	const xcb_atom_t targets = Atom("TARGETS");
+	const xcb_atom_t utf8 = Atom("UTF8_STRING");
+	while (xcb_generic_event_t* event = xcb_wait_for_event(gConnection)) {
+		std::unique_ptr<xcb_generic_event_t, FreeDeleter> owned(event);
+		if ((event->response_type & 0x7f) != XCB_SELECTION_REQUEST)
+			continue;
+		const auto& request = *reinterpret_cast<const xcb_selection_request_event_t*>(event);
+		if (answerTargets && request.target == targets) {
+			const xcb_atom_t offered[] = {targets, utf8};
+			xcb_change_property(gConnection, XCB_PROP_MODE_REPLACE, request.requestor,
+			                    request.property, XCB_ATOM_ATOM, 32, 2, offered);
+			Notify(request, request.property);
+		} else if (text && request.target == utf8) {
+			xcb_change_property(gConnection, XCB_PROP_MODE_REPLACE, request.requestor,
+			                    request.property, utf8, 8, uint32_t(text->size()), text->data());
+			Notify(request, request.property);
+		}
+	}
 }
 
 } // namespace
@@ -102,8 +136,12 @@ void NeverAnswer()
 int main(int argc, char** argv)
 {
 	const std::string mode = argc > 1 ? argv[1] : "";
-	if (mode != "clipboard" && !(mode == "drop" && argc == 5)) {
-		std::fprintf(stderr, "usage: %s clipboard | drop WINDOW X Y\n", argv[0]);
+	const std::string answers = argc > 5 ? argv[5] : "";
+	const bool answersText = answers.rfind("text=", 0) == 0;
+	if (mode != "clipboard" &&
+	    !(mode == "drop" && (argc == 5 || (argc == 6 && (answers == "targets" || answersText))))) {
+		std::fprintf(stderr, "usage: %s clipboard | drop WINDOW X Y [targets | text=TEXT]\n",
+		             argv[0]);
 		return 2;
 	}
 	gConnection = xcb_connect(nullptr, nullptr);
@@ -122,6 +160,7 @@ int main(int argc, char** argv)
 		std::puts(Drop(target, std::atoi(argv[3]), std::atoi(argv[4])) ? "dropped" : "refused");
 	}
 	std::fflush(stdout);
-	NeverAnswer();
+	Answer(!answers.empty(), answersText ? std::optional<std::string>(answers.substr(5))
+	                                     : std::nullopt);
 	return 0;
 }
