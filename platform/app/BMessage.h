@@ -26,6 +26,10 @@ class BString;
 // these types have a set size: bool and int8 1, int16 2, int32 and float 4, int64, double and point
 // 8, rect 16.
 //
+// Copies of a message, the messages taken out of it and the strings found in it share the bytes
+// of its items until one of them changes, and a message added with AddMessage is kept as a
+// message until it is flattened: a large item costs its bytes once however far it is passed.
+//
 // Drop data (WasDropped, DropPoint, IsSourceRemote) is set by the platform when it delivers a
 // dropped message; it is copied with the message but is not part of the flattened form.
 //
