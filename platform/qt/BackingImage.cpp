@@ -197,6 +197,9 @@ bool BackingImage::Holds(const QRect& device, QRgb pixel) const
 	if (device.isEmpty())
 		return true;
 	QImage row(device.width(), 1, fImage.format());
+	// Without memory for the row, the answer that is always safe: not only background.
+	if (row.isNull())
+		return false;
 	row.fill(pixel);
 	const qsizetype pixelBytes = fImage.depth() / 8;
 	const size_t rowBytes = size_t(device.width() * pixelBytes);
