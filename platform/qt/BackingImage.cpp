@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/qt/LaidOutText.h"
 
@@ -189,13 +190,23 @@ QRect BackingImage::DeviceReach(const QRectF& units) const
 	return QTransform::fromScale(dpr, dpr).mapRect(units).toAlignedRect().adjusted(-2, -2, 2, 2);
 }
 
+// Each row's bytes against those of a row that Qt fills with the pixel: the C library compares
+// many pixels at a time, where asking the image for each pixel costs a call a pixel.
 bool BackingImage::Holds(const QRect& device, QRgb pixel) const
 {
+	if (device.isEmpty())
+		return true;
+	QImage row(device.width(), 1, fImage.format());
+	// Without memory for the row, the answer that is always safe: not only background.
+	if (row.isNull())
+		return false;
+	row.fill(pixel);
+	const qsizetype pixelBytes = fImage.depth() / 8;
+	const size_t rowBytes = size_t(device.width() * pixelBytes);
 	for (int y = device.top(); y <= device.bottom(); ++y) {
-		for (int x = device.left(); x <= device.right(); ++x) {
-			if (fImage.pixel(x, y) != pixel)
-				return false;
-		}
+		if (std::memcmp(fImage.constScanLine(y) + device.left() * pixelBytes, row.constScanLine(0),
+		                rowBytes) != 0)
+			return false;
 	}
 	return true;
 }
