@@ -92,6 +92,8 @@ int main(int argc, char** argv)
 	AddChildViews(&manyReplicantViews, kManyViews);
 	BMessage hugeReplicant = replicant;
 	hugeReplicant.ReplaceRect("_frame", BRect(0, 0, 8191, 8191));
+	BMessage longTextReplicant = longText;
+	longTextReplicant.what = B_ARCHIVED_OBJECT;
 	BMessage unregistered = replicant;
 	unregistered.ReplaceString("add_on", "application/x-vnd.nobody");
 
@@ -103,6 +105,7 @@ int main(int argc, char** argv)
 	               Write(directory + "/largest-text.settings", Settings(largest)) &&
 	               Write(directory + "/largest-keypad.settings", Settings(largestKeypad)) &&
 	               Write(directory + "/many-views.shelf", Shelf({manyReplicantViews, replicant})) &&
+	               Write(directory + "/largest-text.shelf", Shelf({longTextReplicant})) &&
 	               Write(directory + "/huge-frames.shelf",
 	                     Shelf({hugeReplicant, hugeReplicant, hugeReplicant, hugeReplicant}));
 	written = written && Write(directory + "/missing-add-ons.shelf",
