@@ -66,6 +66,13 @@ void Check(bool condition)
 		abort();
 }
 
+std::string Flattened(const BMessage& message)
+{
+	std::string flat(size_t(message.FlattenedSize()), '\0');
+	Check(message.Flatten(flat.data(), ssize_t(flat.size())) == B_OK);
+	return flat;
+}
+
 // Whether flat holds the bytes of a flattened message, its checksum aside when it is not tested.
 bool SameMessageBytes(const char* flat, size_t flatSize, const void* bytes, size_t size)
 {
@@ -82,8 +89,7 @@ void CheckNestedWrite(const BMessage& message, const void* bytes, size_t size)
 	ssize_t itemSize = -1;
 	Check(outer.FindData("m", B_MESSAGE_TYPE, &item, &itemSize) == B_OK);
 	Check(SameMessageBytes(static_cast<const char*>(item), size_t(itemSize), bytes, size));
-	std::string flat(size_t(outer.FlattenedSize()), '\0');
-	Check(outer.Flatten(flat.data(), ssize_t(flat.size())) == B_OK);
+	const std::string flat = Flattened(outer);
 	StringSink sink;
 	Check(outer.Flatten(&sink) == B_OK && sink.Bytes() == flat);
 }
@@ -103,8 +109,7 @@ void CheckEditedCopy(const BMessage& message, const void* bytes, size_t size)
 		const std::string copy(static_cast<const char*>(item), size_t(itemSize));
 		Check(edited.ReplaceData(name, type, 0, copy.data(), itemSize) == B_OK);
 	}
-	std::string flat(size_t(edited.FlattenedSize()), '\0');
-	Check(edited.Flatten(flat.data(), ssize_t(flat.size())) == B_OK);
+	const std::string flat = Flattened(edited);
 	Check(SameMessageBytes(flat.data(), flat.size(), bytes, size));
 }
 

@@ -659,10 +659,7 @@ BMessage::Nested::Nested(const BMessage& source)
 
 const std::string& BMessage::Nested::Flattened() const
 {
-	std::call_once(flattenOnce, [this] {
-		flattened.resize(flattenedSize);
-		message.FlattenInto(flattened.data());
-	});
+	std::call_once(flattenOnce, [this] { flattened = message.FlattenedBytes(); });
 	return flattened;
 }
 
@@ -1129,8 +1126,7 @@ status_t BMessage::AddMessage(const char* name, const BMessage* message)
 	const Field* existing = FindField(name);
 	if (existing != nullptr && existing->count > 0 && !existing->HoldsMessages()) {
 		// A field of flattened messages takes one more.
-		std::string flat(static_cast<size_t>(message->FlattenedSize()), '\0');
-		message->FlattenInto(flat.data());
+		const std::string flat = message->FlattenedBytes();
 		return AddItem(name, B_MESSAGE_TYPE, flat.data(), ssize_t(flat.size()), false, 1);
 	}
 	if (!IsValidName(name))
@@ -1385,8 +1381,7 @@ status_t BMessage::ReplaceMessage(const char* name, int32 index, const BMessage*
 		field->messages[static_cast<size_t>(index)] = std::make_shared<const Nested>(*message);
 		return B_OK;
 	}
-	std::string flat(static_cast<size_t>(size), '\0');
-	message->FlattenInto(flat.data());
+	const std::string flat = message->FlattenedBytes();
 	return ReplaceItem(name, B_MESSAGE_TYPE, index, flat.data(), size);
 }
 
@@ -1417,6 +1412,13 @@ ssize_t BMessage::FlattenedSize() const
 void BMessage::FlattenInto(char* buffer) const
 {
 	Writer(buffer).Write(*this);
+}
+
+std::string BMessage::FlattenedBytes() const
+{
+	std::string bytes(static_cast<size_t>(FlattenedSize()), '\0');
+	FlattenInto(bytes.data());
+	return bytes;
 }
 
 status_t BMessage::Flatten(char* buffer, ssize_t size) const

@@ -2,6 +2,7 @@
 // archiving, the clipboard, drag and drop and the settings file; and its flattened form.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/app/AppDefs.h"
@@ -211,6 +212,7 @@ private:
 	template <typename T>
 	status_t FindValue(const char* name, type_code type, int32 index, T* value) const;
 	void FlattenInto(char* buffer) const;
+	std::string FlattenedBytes() const;
 	// Whether the messages nested in this one nest no deeper than depthLeft levels, this one's
 	// own included.
 	bool NestsWithin(int depthLeft) const;

@@ -12,6 +12,13 @@
 
 namespace {
 
+std::string Flat(const BMessage& message)
+{
+	std::string flat(size_t(message.FlattenedSize()), '\0');
+	EXPECT_EQ(message.Flatten(flat.data(), ssize_t(flat.size())), B_OK);
+	return flat;
+}
+
 TEST(MessageFields, EachTypeReadsBackWhatWasAdded)
 {
 	BMessage message(four_char_code("test"));
@@ -248,8 +255,7 @@ TEST(MessageFields, MessagesAddedAsMessagesBehaveAsTheirFlattenedForm)
 	first.SetDropInfo(BPoint(3, 4), BPoint(1, 1), true);
 	BMessage second(2);
 	second.AddInt32("n", 2);
-	std::string secondFlat(size_t(second.FlattenedSize()), '\0');
-	ASSERT_EQ(second.Flatten(secondFlat.data(), ssize_t(secondFlat.size())), B_OK);
+	const std::string secondFlat = Flat(second);
 
 	BMessage outer;
 	ASSERT_EQ(outer.AddMessage("m", &first), B_OK);
@@ -271,8 +277,7 @@ TEST(MessageFields, MessagesAddedAsMessagesBehaveAsTheirFlattenedForm)
 		EXPECT_EQ(back.what, expected[i]) << i;
 		EXPECT_FALSE(back.WasDropped()) << i;
 	}
-	std::string flat(size_t(outer.FlattenedSize()), '\0');
-	ASSERT_EQ(outer.Flatten(flat.data(), ssize_t(flat.size())), B_OK);
+	const std::string flat = Flat(outer);
 	BMessage read;
 	ASSERT_EQ(read.Unflatten(flat.data(), ssize_t(flat.size())), B_OK);
 	ASSERT_EQ(read.FindMessage("m", 2, &back), B_OK);
@@ -330,8 +335,7 @@ TEST(MessageFields, ALongTextTakenOutOfNestedMessagesSharesTheBytesRead)
 	BMessage settings;
 	ASSERT_EQ(settings.AddMessage("window", &window), B_OK);
 	settings.AddInt32("vers", 2);
-	std::string flat(size_t(settings.FlattenedSize()), '\0');
-	ASSERT_EQ(settings.Flatten(flat.data(), ssize_t(flat.size())), B_OK);
+	const std::string flat = Flat(settings);
 
 	BMessage read;
 	ASSERT_EQ(read.Unflatten(flat.data(), ssize_t(flat.size())), B_OK);
@@ -368,19 +372,13 @@ TEST(MessageFields, AMessageTakenOutOfAnotherIsEditedLikeOneBuiltByHand)
 	build(&inner, {"a", "bb", "ccc"});
 	BMessage outer;
 	outer.AddMessage("m", &inner);
-	std::string flat(size_t(outer.FlattenedSize()), '\0');
-	ASSERT_EQ(outer.Flatten(flat.data(), ssize_t(flat.size())), B_OK);
+	const std::string flat = Flat(outer);
 	BMessage read;
 	ASSERT_EQ(read.Unflatten(flat.data(), ssize_t(flat.size())), B_OK);
 	BMessage taken;
 	ASSERT_EQ(read.FindMessage("m", &taken), B_OK);
 
-	const auto flattened = [](const BMessage& message) {
-		std::string bytes(size_t(message.FlattenedSize()), '\0');
-		EXPECT_EQ(message.Flatten(bytes.data(), ssize_t(bytes.size())), B_OK);
-		return bytes;
-	};
-	EXPECT_EQ(flattened(taken), flattened(inner));
+	EXPECT_EQ(Flat(taken), Flat(inner));
 	const char* word = nullptr;
 	ASSERT_EQ(taken.FindString("words", 2, &word), B_OK);
 	EXPECT_STREQ(word, "ccc");
@@ -395,10 +393,10 @@ TEST(MessageFields, AMessageTakenOutOfAnotherIsEditedLikeOneBuiltByHand)
 	BMessage byHand;
 	build(&byHand, {"a", "x", "ccc", "dddd"});
 	byHand.ReplaceData("raw", B_RAW_TYPE, 0, "q", 1);
-	EXPECT_EQ(flattened(taken), flattened(byHand));
+	EXPECT_EQ(Flat(taken), Flat(byHand));
 	BMessage again;
 	ASSERT_EQ(read.FindMessage("m", &again), B_OK);
-	EXPECT_EQ(flattened(again), flattened(inner)) << "the message it came from is unchanged";
+	EXPECT_EQ(Flat(again), Flat(inner)) << "the message it came from is unchanged";
 }
 
 TEST(MessageFields, MakeEmptyKeepsWhatAndDropsFields)
